@@ -1,0 +1,230 @@
+// Sprite throughput: 10,000 tiny rotated, tinted sprites over 8 textures per frame, through the
+// engine's Renderer + GLES 2 device and through SDL2's own renderer, in the same run.
+//
+// Both paths end each frame by reading back one pixel, which waits for the rasteriser, so "Time"
+// is the whole frame and "CPU" is the main thread's share (building and submitting vertices).
+// Arg 0 keeps sprites of one texture together (8 texture runs a frame); arg 1 changes the texture
+// every few sprites, which is what breaks batches in a real scene.
+// Run: render_bench [--benchmark_repetitions=3] [--benchmark_filter=...]; LP_NUM_THREADS sets
+// llvmpipe's raster threads.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sprig/GraphicsContext.h"
+#include "sprig/Renderer.h"
+#include "sprig/Texture.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 960;
+constexpr int kSprites = 10000;
+constexpr int kTextures = 8;
+constexpr float kSide = 4;
+
+struct SpriteState {
+    float x, y, angle, spin;
+    uint8_t r, g, b;
+    int tex;
+};
+
+// The same seeded scene for both renderers.
+std::vector<SpriteState> makeScene(bool mixedTextures) {
+    std::vector<SpriteState> s(kSprites);
+    uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int i = 0; i < kSprites; ++i) {
+        s[i].x = float(next() % (kWidth - 8)) + 4;
+        s[i].y = float(next() % (kHeight - 8)) + 4;
+        s[i].angle = float(next() % 360);
+        s[i].spin = float(next() % 7) - 3;
+        s[i].r = uint8_t(128 + next() % 128);
+        s[i].g = uint8_t(128 + next() % 128);
+        s[i].b = uint8_t(128 + next() % 128);
+        s[i].tex = mixedTextures ? int((i / 4 + next() % 3) % kTextures) : i * kTextures / kSprites;
+    }
+    return s;
+}
+
+std::vector<uint8_t> texturePixels(int k) {
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i) {
+        px[i * 4 + 0] = uint8_t(40 * k);
+        px[i * 4 + 1] = uint8_t(255 - 30 * k);
+        px[i * 4 + 2] = uint8_t(i * 16);
+        px[i * 4 + 3] = 255;
+    }
+    return px;
+}
+
+void BM_EngineRenderer(benchmark::State& state) {
+    auto context = sprig::createHeadlessContext(kWidth, kHeight);
+    if (!context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    auto renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(context->screenTarget()));
+    sprig::Renderer::setCurrent(renderer.get());
+    std::vector<sprig::RefPtr<sprig::Texture>> textures;
+    for (int k = 0; k < kTextures; ++k) {
+        sprig::Image img;
+        img.width = img.height = 4;
+        img.premultiplied = true;
+        img.rgba = texturePixels(k);
+        textures.emplace_back(sprig::Texture::create(std::move(img)));
+    }
+    std::vector<SpriteState> scene = makeScene(state.range(0) != 0);
+    uint8_t pixel[4];
+    int frame = 0;
+
+    for (auto _ : state) {
+        renderer->resetStats();
+        renderer->beginTarget(0, 0, 0, kWidth, kHeight, float(kWidth), float(kHeight));
+        renderer->clear({0.1f, 0.1f, 0.1f, 1});
+        for (const SpriteState& s : scene) {
+            // Corners of the rotated square around its centre, as a node transform would give.
+            float rad = (s.angle + s.spin * float(frame)) * 3.14159265f / 180.0f;
+            float c = std::cos(rad) * kSide * 0.5f, sn = std::sin(rad) * kSide * 0.5f;
+            sprig::Vertex q[4] = {
+                {s.x - c - sn, s.y + sn - c, 0, 1, s.r, s.g, s.b, 255},
+                {s.x + c - sn, s.y - sn - c, 1, 1, s.r, s.g, s.b, 255},
+                {s.x - c + sn, s.y + sn + c, 0, 0, s.r, s.g, s.b, 255},
+                {s.x + c + sn, s.y - sn + c, 1, 0, s.r, s.g, s.b, 255},
+            };
+            renderer->drawQuad(textures[size_t(s.tex)], sprig::BlendFunc::premultiplied(), q);
+        }
+        renderer->endTarget();
+        renderer->device().readPixels(0, 0, 1, 1, pixel);
+        context->present();
+        ++frame;
+    }
+    state.counters["draws"] = renderer->stats().drawCalls;
+    textures.clear();
+    sprig::AutoreleasePool::instance().drain();
+    sprig::Renderer::setCurrent(nullptr);
+}
+
+void BM_SdlRenderer(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("SDL video did not start");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer && window) {
+        SDL_DestroyWindow(window);
+        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    }
+    if (!renderer) {
+        state.SkipWithError("no SDL renderer");
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    state.SetLabel(info.name);
+
+    std::vector<SDL_Texture*> textures;
+    for (int k = 0; k < kTextures; ++k) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+        std::vector<uint8_t> px = texturePixels(k);
+        SDL_UpdateTexture(t, nullptr, px.data(), 16);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures.push_back(t);
+    }
+    std::vector<SpriteState> scene = makeScene(state.range(0) != 0);
+    uint8_t pixel[4];
+    SDL_Rect one{0, 0, 1, 1};
+    int frame = 0;
+
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 25, 25, 25, 255);
+        SDL_RenderClear(renderer);
+        for (const SpriteState& s : scene) {
+            SDL_Texture* t = textures[size_t(s.tex)];
+            SDL_SetTextureColorMod(t, s.r, s.g, s.b);
+            // SDL's y runs down; the picture is the same scene mirrored, which costs the same.
+            SDL_FRect dst{s.x - kSide * 0.5f, s.y - kSide * 0.5f, kSide, kSide};
+            SDL_RenderCopyExF(renderer, t, nullptr, &dst, double(s.angle + s.spin * float(frame)), nullptr,
+                              SDL_FLIP_NONE);
+        }
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
+        SDL_RenderPresent(renderer);
+        ++frame;
+    }
+    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+BENCHMARK(BM_EngineRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Prints the usual table, then engine / SDL ratios for each scene (medians over repetitions:
+// llvmpipe with thousands of draws a frame has slow and fast spells).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.iterations == 0 || r.run_type != Run::RT_Iteration) continue;
+            Times& t = m_results[r.run_name.function_name + "/" + r.run_name.args];
+            t.real.push_back(r.real_accumulated_time / double(r.iterations) * 1e3);
+            t.cpu.push_back(r.cpu_accumulated_time / double(r.iterations) * 1e3);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* arg : {"0", "1"}) {
+            auto e = m_results.find(std::string("BM_EngineRenderer/") + arg);
+            auto s = m_results.find(std::string("BM_SdlRenderer/") + arg);
+            if (e == m_results.end() || s == m_results.end()) continue;
+            double er = median(e->second.real), ec = median(e->second.cpu);
+            double sr = median(s->second.real), sc = median(s->second.cpu);
+            std::printf(
+                "scene %s (%s): engine %.2f ms/frame (main thread %.2f), SDL %.2f ms/frame (main thread "
+                "%.2f); engine/SDL %.2f (main thread %.2f)\n",
+                arg, arg[0] == '0' ? "texture runs" : "mixed textures", er, ec, sr, sc, er / sr, ec / sc);
+        }
+    }
+
+private:
+    struct Times {
+        std::vector<double> real, cpu;
+    };
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    std::map<std::string, Times> m_results;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,43 @@
+// Messages from the host: JSON texts {"calling_method_name": NAME, "calling_method_params": ...}.
+// The entry point may be called from any thread; it only queues the text. The main loop parses it
+// and runs the registered handler as a call-function action on its target.
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sprig/Selectors.h"
+
+namespace sprig {
+
+class Node;
+
+class MessageBridge {
+public:
+    static MessageBridge& instance();
+    // The target is not retained; a scene clears its group when it is built.
+    void add(const std::string& group, const std::string& name, SelCallFuncND handler, Node* target);
+    void removeGroup(const std::string& group);
+    void removeTarget(Node* target);
+    // Thread-safe: queues the text.
+    void post(std::string json);
+    // Main thread: parses and delivers what is queued.
+    void deliverQueued();
+    size_t registrationCount() const { return m_regs.size(); }
+
+private:
+    struct Registration {
+        std::string group, name;
+        SelCallFuncND handler;
+        Node* target;
+    };
+    void deliver(const std::string& json);
+    std::vector<Registration> m_regs;
+    std::mutex m_queueLock;
+    std::vector<std::string> m_queue;
+};
+
+}  // namespace sprig
+
+// The native entry point the host calls with a JSON text, from any thread.
+extern "C" void sprig_bridge_receive(const char* json);

@@ -1,0 +1,83 @@
+// Platform services behind small interfaces: persistent user defaults, language, time of day,
+// random numbers, open-URL, and the host's static-method facility.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace sprig {
+
+// Persistent integers and strings by key, stored as one JSON file in the writable folder and
+// written atomically. A corrupt or unreadable file reads as empty and is logged once.
+class UserDefault {
+public:
+    static UserDefault& instance();
+    void setFile(std::string path);  // loads it
+    int integerForKey(const std::string& key, int def = 0) const;
+    void setIntegerForKey(const std::string& key, int v);
+    std::string stringForKey(const std::string& key, const std::string& def = {}) const;
+    void setStringForKey(const std::string& key, const std::string& v);
+    bool flush();  // writes the file; false (and logged) when it cannot
+    void clear() { m_ints.clear(); m_strings.clear(); }
+
+private:
+    void load();
+    std::string m_path;
+    std::map<std::string, int> m_ints;
+    std::map<std::string, std::string> m_strings;
+};
+
+// The host application's static methods, looked up by class path, name and signature.
+class HostBridge {
+public:
+    virtual ~HostBridge() = default;
+    virtual bool hasStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) = 0;
+    // Calls it with no arguments and discards the result; false when it does not exist.
+    virtual bool callStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) = 0;
+    virtual void openURL(const std::string& url) { (void)url; }
+};
+
+struct TimeOfDay {
+    int64_t seconds;
+    int64_t microseconds;
+};
+
+class Platform {
+public:
+    static Platform& instance();
+
+    void setLanguage(std::string code) { m_language = std::move(code); }
+    // Two-letter system language code.
+    const std::string& currentLanguage() const { return m_language; }
+
+    // Headless runs follow the simulated clock; the window follows it too (fixed-step loop).
+    TimeOfDay timeOfDay() const;
+    void setClockOrigin(int64_t unixSeconds) { m_clockOrigin = unixSeconds; }
+
+    void seedRandom(uint32_t seed) { m_rng.seed(seed); }
+    uint32_t random32() { return static_cast<uint32_t>(m_rng()); }
+
+    void setHost(std::unique_ptr<HostBridge> h) { m_host = std::move(h); }
+    HostBridge* host() { return m_host.get(); }
+    // Hands the text to the host unchanged; logged as "open-url".
+    void openURL(const std::string& url);
+    // Asks the host to end the app (logged as "host finish").
+    void finish();
+    bool finished() const { return m_finished; }
+
+private:
+    std::string m_language = "en";
+    int64_t m_clockOrigin = 1'700'000'000;
+    std::mt19937 m_rng{1};
+    std::unique_ptr<HostBridge> m_host;
+    bool m_finished = false;
+};
+
+// Looks up and calls a host static method, logging "host METHOD" or "host missing METHOD".
+// Returns whether the call was made.
+bool callHostStatic(const std::string& cls, const std::string& method, const std::string& sig);
+
+}  // namespace sprig

@@ -1,0 +1,132 @@
+// Batched 2-D drawing. Nodes submit quads and triangle lists in world points; the renderer merges
+// consecutive submissions that share texture and blend into one draw call.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "sprig/Types.h"
+
+namespace sprig {
+
+class Texture;
+struct Image;
+
+struct Vertex {
+    float x, y;          // points, in the space of the current target
+    float u, v;          // texture coordinates, v = 0 at the image's top row
+    uint8_t r, g, b, a;  // premultiplied colour
+};
+
+// One draw of a vertex list: indices [firstIndex, firstIndex + indexCount) count from vertex
+// firstVertex, and reach at most vertexCount vertices from there (so they fit 16 bits).
+struct DrawRange {
+    uint32_t tex;  // 0: solid colour
+    BlendFunc blend;
+    int firstVertex, vertexCount;
+    int firstIndex, indexCount;
+};
+
+// One backend per graphics API; the GLES 2 one lives in render/gles2.
+class GpuDevice {
+public:
+    virtual ~GpuDevice() = default;
+    virtual uint32_t createTexture(int w, int h, const uint8_t* rgbaTopRowFirst) = 0;
+    virtual void updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTopRowFirst) = 0;
+    virtual void destroyTexture(uint32_t tex) = 0;
+    // An offscreen target with a colour texture; returns the target id, the texture in *tex.
+    // 0 (never a valid offscreen target) when the target cannot be made.
+    virtual uint32_t createTarget(int w, int h, uint32_t* tex) = 0;
+    // Frees the target only: its colour texture belongs to whoever holds it and may outlive it.
+    virtual void destroyTarget(uint32_t target) = 0;
+    // target 0 is the screen. Sets the viewport to (vx, vy, vw, vh) pixels.
+    virtual void bindTarget(uint32_t target, int vx, int vy, int vw, int vh) = 0;
+    // Column-major 4x4 projection from points to clip space.
+    virtual void setProjection(const float m[16]) = 0;
+    virtual void clear(Color4F c) = 0;
+    // tex 0 draws solid colour.
+    virtual void draw(uint32_t tex, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx, int ni) = 0;
+    // Draws the ranges in order. A backend uploads the arrays once here; the default draws each
+    // range on its own.
+    virtual void drawList(const Vertex* v, int nv, const uint16_t* idx, int ni, const DrawRange* ranges, int nr);
+    // Reads pixels of the bound target, bottom row first, RGBA8.
+    virtual void readPixels(int x, int y, int w, int h, uint8_t* out) = 0;
+    // Vertical flip of texture coordinates for render-target textures (GL stores them bottom-up).
+    virtual bool targetTexturesAreBottomUp() const { return true; }
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+    int vertices = 0;
+};
+
+class Renderer {
+public:
+    explicit Renderer(std::unique_ptr<GpuDevice> device);
+    ~Renderer();
+    static Renderer* current();  // null when nothing can draw (a headless run before its first draw)
+    static void setCurrent(Renderer* r);
+
+    GpuDevice& device() { return *m_device; }
+    // Unique per Renderer in the process; a texture handle is only valid with the serial that
+    // made it (a new renderer means a new context, where old names mean nothing).
+    uint64_t serial() const { return m_serial; }
+
+    // Starts drawing into target (0 = screen) of w x h pixels, with points mapped so that
+    // (0,0)-(pointsW, pointsH) covers the viewport (vx, vy, vw, vh).
+    void beginTarget(uint32_t target, int vx, int vy, int vw, int vh, float pointsW, float pointsH);
+    void endTarget();
+    void clear(Color4F c);
+
+    // tex null draws solid colour. Vertices in points of the current target; order bl, br, tl, tr.
+    void drawQuad(Texture* tex, BlendFunc blend, const Vertex quad[4]);
+    void drawTriangles(Texture* tex, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx, int ni);
+    // Draws everything pending.
+    void flush();
+
+    // Replace or free a texture of this renderer's device, first drawing any pending batch that
+    // uses it, so quads submitted earlier show the old pixels.
+    void updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTopRowFirst);
+    void releaseTexture(uint32_t tex);
+    // Reads the w x h pixels at the bottom-left of target (0 = screen) as an upright image, top
+    // row first, premultiplied as drawn. Pending drawing is flushed first; the current target
+    // stays bound afterwards. False when w or h is not positive.
+    bool readTarget(uint32_t target, int w, int h, Image& out);
+
+    const RenderStats& stats() const { return m_stats; }
+    void resetStats() { m_stats = {}; }
+
+private:
+    struct TargetState {
+        uint32_t target;
+        int vx, vy, vw, vh;
+        float pw, ph;
+    };
+    void applyTarget(const TargetState& t);
+    // Makes room for nv vertices and ni indices with this texture and blend, closing the open
+    // batch or submitting the list when needed. Returns the segment base for the new indices.
+    int reserveBatch(uint32_t tex, BlendFunc blend, int nv, int ni);
+    void closeBatch();
+    bool listUses(uint32_t tex) const;
+
+    std::unique_ptr<GpuDevice> m_device;
+    uint64_t m_serial;
+    // The pending list: batches waiting to be drawn, submitted together so the device uploads
+    // once. Sized once and reused every frame: batching never allocates.
+    std::vector<Vertex> m_vertices;
+    std::vector<uint16_t> m_indices;
+    std::vector<DrawRange> m_ranges;
+    int m_vertexCount = 0;
+    int m_indexCount = 0;
+    // Indices are 16-bit offsets from the segment base; a segment spans at most 16,383 quads.
+    int m_segmentBase = 0;
+    // The open batch (not yet in m_ranges) starts at m_batchFirstIndex.
+    int m_batchFirstIndex = 0;
+    uint32_t m_batchTex = 0;
+    BlendFunc m_batchBlend;
+    std::vector<TargetState> m_targets;
+    RenderStats m_stats;
+};
+
+}  // namespace sprig

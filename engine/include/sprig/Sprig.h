@@ -1,0 +1,17 @@
+// Everything a game needs from the engine.
+#pragma once
+#include "sprig/Action.h"
+#include "sprig/Application.h"
+#include "sprig/Audio.h"
+#include "sprig/Director.h"
+#include "sprig/FileUtils.h"
+#include "sprig/Log.h"
+#include "sprig/Menu.h"
+#include "sprig/MessageBridge.h"
+#include "sprig/Node.h"
+#include "sprig/Platform.h"
+#include "sprig/Ref.h"
+#include "sprig/Scene.h"
+#include "sprig/Scheduler.h"
+#include "sprig/Sprite.h"
+#include "sprig/Touch.h"

@@ -1,0 +1,79 @@
+#include "sprig/MessageBridge.h"
+
+#include <jansson.h>
+
+#include <algorithm>
+
+#include "sprig/Actions.h"
+#include "sprig/Log.h"
+#include "sprig/Node.h"
+
+namespace sprig {
+
+MessageBridge& MessageBridge::instance() {
+    static MessageBridge b;
+    return b;
+}
+
+void MessageBridge::add(const std::string& group, const std::string& name, SelCallFuncND handler, Node* target) {
+    m_regs.push_back({group, name, handler, target});
+}
+
+void MessageBridge::removeGroup(const std::string& group) {
+    std::erase_if(m_regs, [&](const Registration& r) { return r.group == group; });
+}
+
+void MessageBridge::removeTarget(Node* target) {
+    std::erase_if(m_regs, [&](const Registration& r) { return r.target == target; });
+}
+
+void MessageBridge::post(std::string json) {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_queue.push_back(std::move(json));
+}
+
+void MessageBridge::deliverQueued() {
+    std::vector<std::string> queue;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        queue.swap(m_queue);
+    }
+    for (auto& text : queue) deliver(text);
+}
+
+void MessageBridge::deliver(const std::string& text) {
+    json_error_t err;
+    json_t* root = json_loadb(text.data(), text.size(), 0, &err);
+    if (!root) {
+        logLine("BRIDGE: ignored a message that is not JSON (%s)", err.text);
+        return;
+    }
+    std::string name;
+    bool ok = false;
+    if (!json_is_object(root)) {
+        logLine("BRIDGE: ignored a message that is not an object");
+    } else {
+        json_t* n = json_object_get(root, "calling_method_name");
+        if (!json_is_string(n)) {
+            logLine("BRIDGE: ignored a message without a string \"calling_method_name\"");
+        } else {
+            name = json_string_value(n);
+            ok = true;
+        }
+    }
+    json_decref(root);
+    if (!ok) return;
+    auto it = std::find_if(m_regs.begin(), m_regs.end(), [&](const Registration& r) { return r.name == name; });
+    if (it == m_regs.end()) {
+        logLine("BRIDGE: ignored the unregistered message \"%s\"", name.c_str());
+        return;
+    }
+    // The handler runs during the target's next action update, on the main thread.
+    it->target->runAction(CallFuncND::create(it->target, it->handler, nullptr));
+}
+
+}  // namespace sprig
+
+extern "C" void sprig_bridge_receive(const char* json) {
+    if (json) sprig::MessageBridge::instance().post(json);
+}

@@ -1,0 +1,57 @@
+// The event log's file. Flushing every line costs one write a line, which a headless run affords;
+// in exchange a run that crashes (an abort, a sanitizer report) still leaves every line before it.
+#include <cerrno>
+#include <cstring>
+
+#include "sprig/Harness.h"
+#include "sprig/Log.h"
+
+namespace sprig {
+
+bool EventLogFile::open(const std::string& path, std::string& error) {
+    close();
+    if (path == "-") {
+        m_file = stdout;
+        m_ownsFile = false;
+    } else {
+        m_file = std::fopen(path.c_str(), "w");
+        if (!m_file) {
+            error = path + ": cannot create the event log: " + std::strerror(errno);
+            return false;
+        }
+        m_ownsFile = true;
+    }
+    EventLog::instance().setSink([this](const std::string& line) { write(line); });
+    return true;
+}
+
+void EventLogFile::write(const std::string& line) {
+    if (!m_file) return;
+    // One event must stay one line for whoever reads the log, so a line break inside a message
+    // is written as a backslash and 'n' (or 'r').
+    if (line.find_first_of("\r\n") == std::string::npos) {
+        std::fwrite(line.data(), 1, line.size(), m_file);
+    } else {
+        for (char c : line) {
+            if (c == '\n')
+                std::fputs("\\n", m_file);
+            else if (c == '\r')
+                std::fputs("\\r", m_file);
+            else
+                std::fputc(c, m_file);
+        }
+    }
+    std::fputc('\n', m_file);
+    std::fflush(m_file);
+}
+
+void EventLogFile::close() {
+    if (!m_file) return;
+    EventLog::instance().setSink(nullptr);
+    std::fflush(m_file);
+    if (m_ownsFile) std::fclose(m_file);
+    m_file = nullptr;
+    m_ownsFile = false;
+}
+
+}  // namespace sprig

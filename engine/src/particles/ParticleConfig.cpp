@@ -1,0 +1,244 @@
+// Reading particle-designer property lists, and the embedded texture some of them carry.
+#include <plist/plist.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "particles/ParticleTexture.h"
+#include "sprig/Particles.h"
+
+namespace sprig {
+
+namespace {
+
+// Decompressed embedded textures larger than this are refused: a broken file must not make the
+// game allocate without bound.
+constexpr size_t kMaxInflated = 32u << 20;
+// A file may ask for any number of particles; more than this is taken as this many.
+constexpr int kMaxParticlesCap = 100000;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The dictionary's values by lower-cased key: tools disagree on the case of some keys
+// ("finishParticleSizeVariance" / "FinishParticleSizeVariance").
+class Dict {
+public:
+    explicit Dict(plist_t dict) {
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(dict, &it);
+        if (!it) return;
+        for (;;) {
+            char* key = nullptr;
+            plist_t val = nullptr;
+            plist_dict_next_item(dict, it, &key, &val);
+            if (!val) {
+                std::free(key);
+                break;
+            }
+            if (key) m_values.emplace(lower(key), val);
+            std::free(key);
+        }
+        std::free(it);
+    }
+
+    plist_t find(const char* key) const {
+        auto i = m_values.find(lower(key));
+        return i == m_values.end() ? nullptr : i->second;
+    }
+
+    // Numbers may be stored as reals, integers, booleans or strings; anything else, or a value
+    // that is not finite, reads as def.
+    float number(const char* key, float def = 0) const {
+        plist_t v = find(key);
+        if (!v) return def;
+        double d = def;
+        switch (plist_get_node_type(v)) {
+            case PLIST_REAL: plist_get_real_val(v, &d); break;
+            case PLIST_UINT: {
+                uint64_t u = 0;
+                plist_get_uint_val(v, &u);
+                d = double(int64_t(u));  // negative integers are stored two's-complement
+                break;
+            }
+            case PLIST_BOOLEAN: {
+                uint8_t b = 0;
+                plist_get_bool_val(v, &b);
+                d = b ? 1 : 0;
+                break;
+            }
+            case PLIST_STRING: {
+                std::string s = string(key);
+                char* end = nullptr;
+                double parsed = std::strtod(s.c_str(), &end);
+                if (end != s.c_str()) d = parsed;
+                break;
+            }
+            default: break;
+        }
+        if (!std::isfinite(d) || std::fabs(d) > 1e9) return def;
+        return float(d);
+    }
+
+    // First key present wins (older files use shorter names for some variances).
+    float number2(const char* key, const char* alt, float def = 0) const {
+        return find(key) ? number(key, def) : number(alt, def);
+    }
+
+    std::string string(const char* key) const {
+        plist_t v = find(key);
+        if (!v || plist_get_node_type(v) != PLIST_STRING) return {};
+        char* s = nullptr;
+        plist_get_string_val(v, &s);
+        std::string out = s ? s : "";
+        std::free(s);
+        return out;
+    }
+
+    Color4F color(const char* prefix) const {
+        std::string p = prefix;
+        return {number((p + "Red").c_str()), number((p + "Green").c_str()), number((p + "Blue").c_str()),
+                number((p + "Alpha").c_str())};
+    }
+
+private:
+    std::map<std::string, plist_t> m_values;
+};
+
+int base64Value(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+' || c == '-') return 62;
+    if (c == '/' || c == '_') return 63;
+    return -1;
+}
+
+}  // namespace
+
+bool decodeBase64(const std::string& text, std::vector<uint8_t>& out) {
+    out.clear();
+    out.reserve(text.size() / 4 * 3);
+    uint32_t acc = 0;
+    int bits = 0;
+    for (unsigned char c : text) {
+        if (std::isspace(c)) continue;
+        if (c == '=') break;
+        int v = base64Value(c);
+        if (v < 0) return false;
+        acc = (acc << 6) | uint32_t(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(uint8_t(acc >> bits));
+        }
+    }
+    return !out.empty();
+}
+
+bool inflateAny(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+    out.clear();
+    z_stream s{};
+    // 15 + 32: accept both gzip and zlib headers.
+    if (inflateInit2(&s, 15 + 32) != Z_OK) return false;
+    s.next_in = const_cast<Bytef*>(in.data());
+    s.avail_in = uInt(in.size());
+    uint8_t chunk[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        s.next_out = chunk;
+        s.avail_out = sizeof chunk;
+        rc = inflate(&s, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - s.avail_out));
+        if (out.size() > kMaxInflated) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        if (rc == Z_OK && s.avail_in == 0 && s.avail_out != 0) break;  // truncated stream
+    }
+    inflateEnd(&s);
+    if (rc != Z_STREAM_END) out.clear();
+    return rc == Z_STREAM_END;
+}
+
+bool decodeTextureImageData(const std::string& base64, Image& out) {
+    std::vector<uint8_t> packed;
+    if (!decodeBase64(base64, packed)) return false;
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (packed.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, packed.begin()))
+        return out.loadPngFromMemory(packed.data(), packed.size());
+    std::vector<uint8_t> png;
+    if (!inflateAny(packed, png)) return false;
+    return out.loadPngFromMemory(png.data(), png.size());
+}
+
+bool ParticleConfig::parse(const std::string& data, ParticleConfig& out) {
+    if (data.empty() || data.size() > UINT32_MAX) return false;
+    plist_t root = nullptr;
+    plist_from_memory(data.data(), uint32_t(data.size()), &root);
+    if (!root) return false;
+    if (plist_get_node_type(root) != PLIST_DICT) {
+        plist_free(root);
+        return false;
+    }
+    const Dict d(root);
+    // A dictionary without the one key every emitter needs is some other property list.
+    if (!d.find("maxParticles")) {
+        plist_free(root);
+        return false;
+    }
+
+    ParticleConfig c;
+    c.maxParticles = int(std::clamp(d.number("maxParticles"), 0.0f, float(kMaxParticlesCap)));
+    c.duration = d.number("duration", kDurationInfinity);
+    if (c.duration < 0) c.duration = kDurationInfinity;
+    c.emissionRate = std::max(0.0f, d.number("emissionRate"));
+    c.life = d.number("particleLifespan");
+    c.lifeVar = d.number("particleLifespanVariance");
+    c.angle = d.number("angle");
+    c.angleVar = d.number("angleVariance");
+    c.sourcePosition = {d.number("sourcePositionx"), d.number("sourcePositiony")};
+    c.sourcePositionVar = {d.number("sourcePositionVariancex"), d.number("sourcePositionVariancey")};
+    c.startColor = d.color("startColor");
+    c.startColorVar = d.color("startColorVariance");
+    c.endColor = d.color("finishColor");
+    c.endColorVar = d.color("finishColorVariance");
+    c.startSize = d.number("startParticleSize");
+    c.startSizeVar = d.number("startParticleSizeVariance");
+    c.endSize = d.number("finishParticleSize", kSizeSameAsStart);
+    c.endSizeVar = d.number("finishParticleSizeVariance");
+    c.startSpin = d.number("rotationStart");
+    c.startSpinVar = d.number("rotationStartVariance");
+    c.endSpin = d.number("rotationEnd");
+    c.endSpinVar = d.number("rotationEndVariance");
+    if (d.find("blendFuncSource")) c.blend.src = uint32_t(d.number("blendFuncSource"));
+    if (d.find("blendFuncDestination")) c.blend.dst = uint32_t(d.number("blendFuncDestination"));
+    c.mode = d.number("emitterType") == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
+    c.gravity = {d.number("gravityx"), d.number("gravityy")};
+    c.speed = d.number("speed");
+    c.speedVar = d.number("speedVariance");
+    c.radialAccel = d.number("radialAcceleration");
+    c.radialAccelVar = d.number2("radialAccelVariance", "radialAccelerationVariance");
+    c.tangentialAccel = d.number("tangentialAcceleration");
+    c.tangentialAccelVar = d.number2("tangentialAccelVariance", "tangentialAccelerationVariance");
+    c.maxRadius = d.number("maxRadius");
+    c.maxRadiusVar = d.number("maxRadiusVariance");
+    c.minRadius = d.number("minRadius");
+    c.minRadiusVar = d.number("minRadiusVariance");
+    c.rotatePerSecond = d.number("rotatePerSecond");
+    c.rotatePerSecondVar = d.number("rotatePerSecondVariance");
+    c.textureFileName = d.string("textureFileName");
+    c.textureImageData = d.string("textureImageData");
+    plist_free(root);
+    out = std::move(c);
+    return true;
+}
+
+}  // namespace sprig

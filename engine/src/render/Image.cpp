@@ -1,0 +1,245 @@
+// PNG decoding and encoding for Image.
+//
+// libpng reports errors by longjmp. A longjmp that crosses a C++ frame skips its destructors, so
+// every function below that calls setjmp keeps only trivially destructible locals, and all
+// C++-owned memory (vectors) lives in the caller, whose frame the jump never leaves.
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "sprig/Texture.h"
+
+namespace sprig {
+
+namespace {
+
+// Corrupt headers can claim absurd sizes; refuse them before allocating.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+void pngError(png_structp png, png_const_charp /*msg*/) {
+    // Must not return: libpng's state is unusable after an error.
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {
+    // Warnings (unknown chunks, odd gamma values) do not stop decoding; staying quiet keeps the
+    // event log free of noise from harmless files.
+}
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (n > r->size - r->pos) png_error(png, "truncated");
+    std::memcpy(out, r->data + r->pos, n);
+    r->pos += n;
+}
+
+// Reads the header and sets up the conversion of every colour type to 8-bit RGBA.
+bool readHeader(png_structp png, png_infop info, MemoryReader* src, uint32_t* w, uint32_t* h) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, src, readFromMemory);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_read_info(png, info);
+
+    int depth = png_get_bit_depth(png, info);
+    int type = png_get_color_type(png, info);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    *w = png_get_image_width(png, info);
+    *h = png_get_image_height(png, info);
+    return png_get_rowbytes(png, info) == size_t(*w) * 4;
+}
+
+bool readRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Writes rows (3 or 4 bytes a pixel) to an open file.
+bool writeRows(FILE* f, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+inline uint8_t premultiplyChannel(uint32_t c, uint32_t a) { return uint8_t((c * a + 127) / 255); }
+
+// Inverse of premultiplyChannel: premultiplying the result again gives c back exactly.
+inline uint8_t unpremultiplyChannel(uint32_t c, uint32_t a) {
+    if (a == 0) return 0;
+    uint32_t v = (c * 255 + a / 2) / a;
+    return uint8_t(v > 255 ? 255 : v);
+}
+
+void clearImage(Image& img) {
+    img.width = img.height = 0;
+    img.rgba.clear();
+    img.premultiplied = false;
+}
+
+}  // namespace
+
+bool Image::loadPng(const std::string& path) {
+    clearImage(*this);
+    // stdio rather than streams: a stream reading a folder throws, and loading must never throw.
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[16384];
+    size_t n = 0;
+    bool ok = true;
+    try {
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ok = ok && !std::ferror(f);
+    std::fclose(f);
+    return ok && loadPngFromMemory(bytes.data(), bytes.size());
+}
+
+bool Image::loadPngFromMemory(const uint8_t* data, size_t size) {
+    clearImage(*this);
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+
+    MemoryReader src{data, size, 0};
+    uint32_t w = 0, h = 0;
+    bool ok = readHeader(png, info, &src, &w, &h) && w > 0 && h > 0 && uint64_t(w) * h <= kMaxPixels;
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    if (ok) {
+        try {
+            pixels.resize(size_t(w) * h * 4);
+            rows.resize(h);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (ok) {
+        for (uint32_t y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
+        ok = readRows(png, rows.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) return false;
+
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        uint32_t a = pixels[i + 3];
+        if (a == 255) continue;
+        pixels[i] = premultiplyChannel(pixels[i], a);
+        pixels[i + 1] = premultiplyChannel(pixels[i + 1], a);
+        pixels[i + 2] = premultiplyChannel(pixels[i + 2], a);
+    }
+    width = int(w);
+    height = int(h);
+    rgba = std::move(pixels);
+    premultiplied = true;
+    return true;
+}
+
+bool Image::savePng(const std::string& path, bool withAlpha) const {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
+
+    // RGBA keeps straight alpha, as PNG defines it. RGB shows the picture composited over black,
+    // which for premultiplied pixels is their colour as stored.
+    const size_t channels = withAlpha ? 4 : 3;
+    std::vector<uint8_t> out;
+    std::vector<png_bytep> rows;
+    try {
+        out.resize(size_t(width) * height * channels);
+        rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const size_t n = size_t(width) * height;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* s = &rgba[i * 4];
+        uint8_t* d = &out[i * channels];
+        uint32_t a = s[3];
+        for (int c = 0; c < 3; ++c) {
+            if (withAlpha)
+                d[c] = premultiplied ? unpremultiplyChannel(s[c], a) : s[c];
+            else
+                d[c] = premultiplied ? s[c] : premultiplyChannel(s[c], a);
+        }
+        if (withAlpha) d[3] = s[3];
+    }
+    for (int y = 0; y < height; ++y) rows[y] = out.data() + size_t(y) * width * channels;
+
+    // The temporary file sits beside the target so the rename stays within one file system and
+    // replaces the old file in one step.
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    fchmod(fd, 0644);  // mkstemp creates 0600; a saved picture is an ordinary user file
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(tmp.c_str());
+        return false;
+    }
+    bool ok = writeRows(f, uint32_t(width), uint32_t(height), withAlpha, rows.data());
+    ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = (std::fclose(f) == 0) && ok;
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+
+    // Make the rename itself durable; failing here cannot tear the file, so it is not an error.
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+}  // namespace sprig

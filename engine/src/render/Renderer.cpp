@@ -1,0 +1,205 @@
+// The sprite batcher: consecutive submissions with the same texture and blend become one draw
+// call, and the draw calls of a frame reach the device as one list, so vertices upload once.
+#include "sprig/Renderer.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstring>
+
+#include "render/RenderLog.h"
+#include "sprig/Texture.h"
+
+namespace sprig {
+
+namespace {
+
+// 16-bit indices everywhere (GLES 2 hardware may lack 32-bit ones). Capping a segment at 16,383
+// quads keeps every index below 0xFFFF, which some APIs reserve as a restart marker.
+constexpr int kMaxQuads = 16383;
+constexpr int kSegmentVertices = kMaxQuads * 4;
+// The pending list holds a few segments, so a busy frame still uploads only a few times.
+constexpr int kListVertices = kSegmentVertices * 4;
+constexpr int kListIndices = kMaxQuads * 6 * 4;
+constexpr size_t kMaxRanges = 16384;
+
+Renderer* s_current = nullptr;
+std::atomic<uint64_t> s_nextSerial{1};
+
+}  // namespace
+
+void GpuDevice::drawList(const Vertex* v, int, const uint16_t* idx, int, const DrawRange* ranges, int nr) {
+    for (int i = 0; i < nr; ++i) {
+        const DrawRange& r = ranges[i];
+        draw(r.tex, r.blend, v + r.firstVertex, r.vertexCount, idx + r.firstIndex, r.indexCount);
+    }
+}
+
+Renderer::Renderer(std::unique_ptr<GpuDevice> device)
+    : m_device(std::move(device)),
+      m_serial(s_nextSerial++),
+      m_vertices(kListVertices),
+      m_indices(kListIndices) {
+    assert(m_device && "a Renderer needs a device");
+    m_ranges.reserve(kMaxRanges);
+}
+
+Renderer::~Renderer() {
+    if (s_current == this) s_current = nullptr;
+}
+
+Renderer* Renderer::current() { return s_current; }
+void Renderer::setCurrent(Renderer* r) { s_current = r; }
+
+void Renderer::applyTarget(const TargetState& t) {
+    m_device->bindTarget(t.target, t.vx, t.vy, t.vw, t.vh);
+    // Orthographic: (0, 0)-(pw, ph) points onto clip space (-1, -1)-(1, 1), column-major.
+    float pw = t.pw > 0 ? t.pw : 1, ph = t.ph > 0 ? t.ph : 1;
+    const float m[16] = {2 / pw, 0, 0, 0, 0, 2 / ph, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    m_device->setProjection(m);
+}
+
+void Renderer::beginTarget(uint32_t target, int vx, int vy, int vw, int vh, float pointsW, float pointsH) {
+    flush();
+    m_targets.push_back({target, vx, vy, vw, vh, pointsW, pointsH});
+    applyTarget(m_targets.back());
+}
+
+void Renderer::endTarget() {
+    flush();
+    assert(!m_targets.empty() && "endTarget without beginTarget");
+    if (m_targets.empty()) return;
+    m_targets.pop_back();
+    // Nested targets (a render texture drawn during the frame) hand the outer one back.
+    if (!m_targets.empty()) applyTarget(m_targets.back());
+}
+
+void Renderer::clear(Color4F c) {
+    flush();  // what was submitted before the clear must not land after it
+    m_device->clear(c);
+}
+
+void Renderer::closeBatch() {
+    if (m_indexCount == m_batchFirstIndex) return;
+    m_ranges.push_back({m_batchTex, m_batchBlend, m_segmentBase, m_vertexCount - m_segmentBase,
+                        m_batchFirstIndex, m_indexCount - m_batchFirstIndex});
+    m_batchFirstIndex = m_indexCount;
+}
+
+void Renderer::flush() {
+    closeBatch();
+    if (!m_ranges.empty()) {
+        m_device->drawList(m_vertices.data(), m_vertexCount, m_indices.data(), m_indexCount, m_ranges.data(),
+                           int(m_ranges.size()));
+        m_stats.drawCalls += int(m_ranges.size());
+    }
+    m_ranges.clear();
+    m_vertexCount = m_indexCount = m_segmentBase = m_batchFirstIndex = 0;
+}
+
+int Renderer::reserveBatch(uint32_t tex, BlendFunc blend, int nv, int ni) {
+    const bool open = m_indexCount > m_batchFirstIndex;
+    const bool changed = tex != m_batchTex || !(blend == m_batchBlend);
+    if (m_vertexCount + nv > kListVertices || m_indexCount + ni > kListIndices ||
+        m_ranges.size() + 1 >= kMaxRanges) {
+        flush();
+    } else if (m_vertexCount - m_segmentBase + nv > kSegmentVertices) {
+        closeBatch();  // a new segment restarts the indices, so the batch cannot go on
+        m_segmentBase = m_vertexCount;
+    } else if (open && changed) {
+        closeBatch();
+    }
+    m_batchTex = tex;
+    m_batchBlend = blend;
+    return m_segmentBase;
+}
+
+bool Renderer::listUses(uint32_t tex) const {
+    if (m_indexCount > m_batchFirstIndex && m_batchTex == tex) return true;
+    for (const DrawRange& r : m_ranges)
+        if (r.tex == tex) return true;
+    return false;
+}
+
+void Renderer::drawQuad(Texture* tex, BlendFunc blend, const Vertex quad[4]) {
+    uint32_t handle = tex ? tex->gpuHandle() : 0;
+    if (tex && handle == 0) return;  // an empty or unusable texture draws nothing, not a white box
+    const int segment = reserveBatch(handle, blend, 4, 6);
+    std::memcpy(&m_vertices[m_vertexCount], quad, 4 * sizeof(Vertex));
+    auto base = uint16_t(m_vertexCount - segment);
+    uint16_t* i = &m_indices[m_indexCount];
+    // bl, br, tl, tr: two triangles sharing the br-tl diagonal.
+    i[0] = base;
+    i[1] = uint16_t(base + 1);
+    i[2] = uint16_t(base + 2);
+    i[3] = uint16_t(base + 2);
+    i[4] = uint16_t(base + 1);
+    i[5] = uint16_t(base + 3);
+    m_vertexCount += 4;
+    m_indexCount += 6;
+    ++m_stats.quads;
+    m_stats.vertices += 4;
+}
+
+void Renderer::drawTriangles(Texture* tex, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx,
+                             int ni) {
+    ni -= ni % 3;  // a partial triangle would shift every triangle merged after it
+    if (!v || !idx || nv <= 0 || ni <= 0) return;
+    for (int k = 0; k < ni; ++k) {
+        if (idx[k] >= nv) {
+            static bool reported = false;
+            if (!reported)
+                renderLog("triangle index %d out of range (%d vertices); mesh dropped", idx[k], nv);
+            reported = true;
+            return;
+        }
+    }
+    uint32_t handle = tex ? tex->gpuHandle() : 0;
+    if (tex && handle == 0) return;
+    m_stats.vertices += nv;
+
+    if (nv > kSegmentVertices || ni > kListIndices) {
+        // Too big to batch: draw it as it is, in order with what came before.
+        flush();
+        m_device->draw(handle, blend, v, nv, idx, ni);
+        ++m_stats.drawCalls;
+        return;
+    }
+    const int segment = reserveBatch(handle, blend, nv, ni);
+    std::memcpy(&m_vertices[m_vertexCount], v, size_t(nv) * sizeof(Vertex));
+    auto base = uint16_t(m_vertexCount - segment);
+    uint16_t* out = &m_indices[m_indexCount];
+    for (int k = 0; k < ni; ++k) out[k] = uint16_t(base + idx[k]);
+    m_vertexCount += nv;
+    m_indexCount += ni;
+}
+
+void Renderer::updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTopRowFirst) {
+    if (listUses(tex)) flush();
+    m_device->updateTexture(tex, w, h, rgbaTopRowFirst);
+}
+
+void Renderer::releaseTexture(uint32_t tex) {
+    if (tex == 0) return;
+    if (listUses(tex)) flush();
+    m_device->destroyTexture(tex);
+}
+
+bool Renderer::readTarget(uint32_t target, int w, int h, Image& out) {
+    if (w <= 0 || h <= 0) return false;
+    flush();
+    m_device->bindTarget(target, 0, 0, w, h);
+    const size_t row = size_t(w) * 4;
+    std::vector<uint8_t> bottomUp(row * size_t(h));
+    m_device->readPixels(0, 0, w, h, bottomUp.data());
+    if (!m_targets.empty()) applyTarget(m_targets.back());
+
+    out.width = w;
+    out.height = h;
+    out.premultiplied = true;
+    out.rgba.resize(bottomUp.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.rgba[size_t(y) * row], &bottomUp[size_t(h - 1 - y) * row], row);
+    return true;
+}
+
+}  // namespace sprig

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything twice (release, and ASan + UBSan) and runs the whole test suite in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+for kind in release asan; do
+  dir=build/$kind
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ "$kind" = asan ] && flags=(-DCMAKE_BUILD_TYPE=Debug -DMT_SANITIZE=ON -DMT_BENCHMARKS=OFF)
+  cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  echo "== tests ($kind) =="
+  (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+     ctest --output-on-failure -j "$jobs" --timeout 600)
+done

@@ -1,0 +1,53 @@
+// A tiny offline synthesiser for the placeholder sounds: enveloped tones with pitch glides,
+// filtered noise, and a babbling formant "voice" for the characters' spoken clips.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+enum class Wave { Sine, Triangle, Square, Saw };
+
+struct Env {
+    double attack = 0.01, release = 0.1;  // seconds
+    double curve = 1.0;                   // >1 makes the release fall faster
+};
+
+class Track {
+public:
+    explicit Track(double seconds, int rate = 44100);
+
+    // Adds a tone from t0 for dur seconds gliding from f0 to f1 Hz (exponential glide).
+    void tone(double t0, double dur, double f0, double f1, Wave w, double amp, Env env = {}, double vibratoHz = 0,
+              double vibratoDepth = 0);
+    // Adds noise, band-limited by a one-pole low-pass (and high-pass), optionally tremolo-modulated.
+    void noise(double t0, double dur, double amp, double lowHz, double highHz, Env env, uint32_t seed,
+               double tremHz = 0, double tremDepth = 0);
+    // A short bubbly pop (pitch falling sine with a click).
+    void pop(double t0, double f, double amp);
+    // One spoken-sounding syllable: buzzy source at pitch f0..f1 through two vowel formants.
+    void syllable(double t0, double dur, double f0, double f1, char vowel, double amp);
+    // A babble of the words in `text`, one syllable per vowel group, following a pitch contour:
+    // 'h' happy bounce, 's' sad fall, 'q' question rise, 'n' neutral, 'x' excited.
+    double babble(double t0, const std::string& text, double pitch, char contour, double amp = 0.5);
+    // Notes: space separated names like "C5 E5 G5" or "-" for a rest, each `step` seconds long.
+    void melody(double t0, const std::string& notes, double step, Wave w, double amp, double holdFraction = 0.9);
+
+    void normalize(double peak = 0.8);
+    void fadeEdges(double seconds = 0.004);
+
+    double seconds() const { return double(m_samples.size()) / m_rate; }
+    int rate() const { return m_rate; }
+    const std::vector<float>& samples() const { return m_samples; }
+
+private:
+    double envelope(double t, double dur, const Env& env) const;
+    std::vector<float> m_samples;
+    int m_rate;
+};
+
+double noteHz(const std::string& name);  // "A4" = 440, "C#5", "Bb3"
+
+}  // namespace assetgen
