@@ -9,7 +9,7 @@ PKGS=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcairo2-dev libfreetype-dev libfontconfig-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  fonts-roboto-unhinted fonts-noto-cjk fonts-dejavu-core
+  fonts-roboto-unhinted fonts-noto-cjk fonts-dejavu-core fonts-comic-neue
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,8 @@ struct TurnCase {
     Slots after;
 };
 
+std::ostream& operator<<(std::ostream& os, const TurnCase& c) { return os << c.name; }
+
 class Turntable : public ::testing::TestWithParam<TurnCase> {};
 
 TEST_P(Turntable, SwipesMoveEveryCharacterOneSlot) {
@@ -215,11 +218,20 @@ TEST(Turntable, SwipeCountsWhereTheFingerIsOnEachMove) {
     EXPECT_EQ(slotsOf(run.dump("d")), (Slots{2, 1, 4, 3}));
 }
 
-TEST(Turntable, ShortSwipeDoesNotTurn) {
-    GameRun run =
-        play(toSelection() + "units canvas\ndrag 390 550 345 550 0.2 6\nunits points\nwait 1\ndump d\n");
-    ASSERT_EQ(run.status, 0) << run;
-    EXPECT_EQ(slotsOf(run.dump("d")), (Slots{1, 4, 3, 2}));
+TEST(Turntable, SlideUnderFiftyUnitsIsATapNotATurn) {
+    // Over the left character (not in front) it does nothing at all...
+    GameRun side =
+        play(toSelection() + "units canvas\ndrag 130 512 85 512 0.2 6\nunits points\nwait 1\ndump d\n");
+    ASSERT_EQ(side.status, 0) << side;
+    EXPECT_EQ(slotsOf(side.dump("d")), (Slots{1, 4, 3, 2}));
+    EXPECT_EQ(side.lines("transition").size(), 1u) << side;
+    // ...over the front one it ends as a tap and picks it.
+    GameRun front =
+        play(toSelection() + "units canvas\ndrag 390 550 345 550 0.2 6\nunits points\nwait 0.5\n");
+    ASSERT_EQ(front.status, 0) << front;
+    EXPECT_TRUE(front.inOrder(
+        {{"sound", "play whale.m4a id=*"}, {"transition", "ProgressRadialClockwise 0.1 story_view"}}))
+        << front;
 }
 
 TEST(Turntable, SecondSwipeDuringATurnIsNotTaken) {
@@ -237,6 +249,8 @@ struct PickCase {
     const char* clip;
     const char* picture;
 };
+
+std::ostream& operator<<(std::ostream& os, const PickCase& c) { return os << c.name; }
 
 class Picking : public ::testing::TestWithParam<PickCase> {};
 
@@ -278,13 +292,18 @@ TEST(Selection, BackButtonWobblesThenMovesTheTitleInFromTheLeft) {
                        "units canvas\ntap 640 850\nunits points\nframes 2\ndump pressed\nwait 1.5\n"
                        "expect-scene HelloWorld\n");
     ASSERT_EQ(run.status, 0) << run;
-    auto press = run.firstTime("sound", "play button_pressed.m4a");
-    auto trans = run.firstTime("transition", "MoveInLeft 0.5 HelloWorld");
-    ASSERT_TRUE(press && trans) << run;
-    EXPECT_NEAR(*trans - *press, 0.5, 0.05) << "five steps of 0.1 s";
-    auto title = run.firstTime("scene", "HelloWorld");
-    ASSERT_TRUE(title);
-    EXPECT_NEAR(*title - *trans, 0.5, 0.05);
+    // The last press and the last arrival on the title: the title's own play button came first.
+    auto last = [&](const std::string& kind, const std::string& prefix) {
+        double t = -1;
+        for (auto& l : run.lines(kind))
+            if (l.detail.rfind(prefix, 0) == 0) t = l.t;
+        return t;
+    };
+    double press = last("sound", "play button_pressed.m4a"),
+           trans = last("transition", "MoveInLeft 0.5 HelloWorld");
+    ASSERT_GT(trans, 0) << run;
+    EXPECT_NEAR(trans - press, 0.5, 0.05) << "five steps of 0.1 s";
+    EXPECT_NEAR(last("scene", "HelloWorld") - trans, 0.5, 0.05);
     EXPECT_EQ(run.dump("pressed").findImage("level_back.png")["actions"].integer(), 1);
 }
 
@@ -320,6 +339,8 @@ struct StoryCase {
     int fontSize;
     double closesAfter;
 };
+
+std::ostream& operator<<(std::ostream& os, const StoryCase& c) { return os << c.name; }
 
 const char* const kEnglishBadDay = "what a bad day today this insect \n bites and germs spoiled my day.";
 const char* const kEnglishWhere =
@@ -458,6 +479,8 @@ struct BackCase {
     const char* from;
     const char* lands;
 };
+
+std::ostream& operator<<(std::ostream& os, const BackCase& c) { return os << c.name; }
 
 class StepBack : public ::testing::TestWithParam<BackCase> {};
 

@@ -63,59 +63,85 @@ using Mk = std::function<CallLambda*(const std::string&)>;
 
 const MarkCase kMarks[] = {
     {"instant_first_runs_on_first_update",
-     [](Mk m) { return Sequence::create(m("a"), DelayTime::create(1), nullptr); }, {"a@1"}, 60},
+     [](Mk m) { return Sequence::create(m("a"), DelayTime::create(1), nullptr); },
+     {"a@1"},
+     60},
     {"instant_last_runs_when_reached",
-     [](Mk m) { return Sequence::create(DelayTime::create(0.5f), m("a"), nullptr); }, {"a@30"}, 30},
+     [](Mk m) { return Sequence::create(DelayTime::create(0.5f), m("a"), nullptr); },
+     {"a@30"},
+     30},
     // Nested pairwise: every split must honour the frame margin, not only the outermost one.
     {"nested_marks_on_their_frames",
      [](Mk m) {
          return Sequence::create(DelayTime::create(0.5f), m("a"), DelayTime::create(0.5f), m("b"),
                                  DelayTime::create(0.25f), m("c"), nullptr);
      },
-     {"a@30", "b@60", "c@75"}, 75},
+     {"a@30", "b@60", "c@75"},
+     75},
     {"instants_only_all_on_first_step",
-     [](Mk m) { return Sequence::create({m("a"), m("b"), m("c")}); }, {"a@1", "b@1", "c@1"}, 1},
-    {"instants_between_delays_keep_order",
      [](Mk m) {
-         return Sequence::create(m("a"), m("b"), DelayTime::create(0.1f), m("c"), m("d"), nullptr);
+         return Sequence::create({m("a"), m("b"), m("c")});
      },
-     {"a@1", "b@1", "c@6", "d@6"}, 6},
+     {"a@1", "b@1", "c@1"},
+     1},
+    {"instants_between_delays_keep_order",
+     [](Mk m) { return Sequence::create(m("a"), m("b"), DelayTime::create(0.1f), m("c"), m("d"), nullptr); },
+     {"a@1", "b@1", "c@6", "d@6"},
+     6},
     {"array_stops_at_first_null",
-     [](Mk m) { return Sequence::createWithArray({m("a"), DelayTime::create(0.1f), nullptr, m("never")}); },
-     {"a@1"}, 6},
+     [](Mk m) {
+         return Sequence::createWithArray({m("a"), DelayTime::create(0.1f), nullptr, m("never")});
+     },
+     {"a@1"},
+     6},
     {"single_action_sequence", [](Mk m) { return Sequence::create(m("a"), nullptr); }, {"a@1"}, 1},
     {"spawn_instant_and_interval",
-     [](Mk m) { return Spawn::create(m("a"), Sequence::create(DelayTime::create(0.2f), m("b"), nullptr), nullptr); },
-     {"a@1", "b@12"}, 12},
+     [](Mk m) {
+         return Spawn::create(m("a"), Sequence::create(DelayTime::create(0.2f), m("b"), nullptr), nullptr);
+     },
+     {"a@1", "b@12"},
+     12},
     {"spawn_pads_shorter_part",
      [](Mk m) {
-         return Sequence::create(Spawn::create(DelayTime::create(0.1f), DelayTime::create(0.3f), nullptr), m("a"),
-                                 nullptr);
+         return Sequence::create(Spawn::create(DelayTime::create(0.1f), DelayTime::create(0.3f), nullptr),
+                                 m("a"), nullptr);
      },
-     {"a@18"}, 18},
+     {"a@18"},
+     18},
     {"repeat_marks_each_run",
      [](Mk m) { return Repeat::create(Sequence::create(DelayTime::create(0.25f), m("a"), nullptr), 4); },
-     {"a@15", "a@30", "a@45", "a@60"}, 60},
+     {"a@15", "a@30", "a@45", "a@60"},
+     60},
     // A run's leading instant fires on the frame the previous run ended.
     {"repeat_instant_first",
      [](Mk m) { return Repeat::create(Sequence::create(m("a"), DelayTime::create(0.5f), nullptr), 3); },
-     {"a@1", "a@30", "a@60"}, 90},
+     {"a@1", "a@30", "a@60"},
+     90},
     {"repeat_of_instant", [](Mk m) { return Repeat::create(m("a"), 3); }, {"a@1", "a@1", "a@1"}, 1},
     {"repeat_of_instant_sequence",
-     [](Mk m) { return Repeat::create(Sequence::create({m("a"), m("b")}), 2); }, {"a@1", "b@1", "a@1", "b@1"}, 1},
+     [](Mk m) {
+         return Repeat::create(Sequence::create({m("a"), m("b")}), 2);
+     },
+     {"a@1", "b@1", "a@1", "b@1"},
+     1},
     {"repeat_zero_times", [](Mk m) { return Repeat::create(m("a"), 0); }, {}, 1},
     {"repeat_inside_sequence",
      [](Mk m) {
-         return Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.1f), m("r"), nullptr), 2), m("end"),
-                                 nullptr);
+         return Sequence::create(
+             Repeat::create(Sequence::create(DelayTime::create(0.1f), m("r"), nullptr), 2), m("end"),
+             nullptr);
      },
-     {"r@6", "r@12", "end@12"}, 12},
+     {"r@6", "r@12", "end@12"},
+     12},
     {"speed_doubles",
-     [](Mk m) { return Speed::create(Sequence::create(DelayTime::create(1), m("a"), nullptr), 2); }, {"a@30"}, 30},
+     [](Mk m) { return Speed::create(Sequence::create(DelayTime::create(1), m("a"), nullptr), 2); },
+     {"a@30"},
+     30},
     // An eased sequence reaches its end several times (back-out overshoots): its closing
     // instant still runs once.
     {"eased_sequence_runs_instant_once",
-     [](Mk m) { return EaseBackOut::create(Sequence::create(DelayTime::create(1), m("a"), nullptr)); }, {"a@23"},
+     [](Mk m) { return EaseBackOut::create(Sequence::create(DelayTime::create(1), m("a"), nullptr)); },
+     {"a@23"},
      60},
 };
 
@@ -126,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActionsMarks, ::testing::ValuesIn(kMarks),
 
 TEST_F(ActionsComposite, SequenceSplitsTimeByDurations) {
     node->setPosition(0, 0);
-    Sequence* s = start(Sequence::create(MoveBy::create(0.5f, {100, 0}), MoveBy::create(1.5f, {0, 300}), nullptr));
+    Sequence* s =
+        start(Sequence::create(MoveBy::create(0.5f, {100, 0}), MoveBy::create(1.5f, {0, 300}), nullptr));
     EXPECT_FLOAT_EQ(s->duration(), 2.0f);
     runFrames(s, 15);
     EXPECT_NEAR(node->position().x, 50, 1e-3);
@@ -166,7 +193,8 @@ TEST_F(ActionsComposite, SequenceZeroDurationTrailingPart) {
 // One step longer than both parts finishes both, in order.
 TEST_F(ActionsComposite, LargeStepFinishesSkippedParts) {
     node->setPosition(0, 0);
-    Sequence* s = start(Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10}), nullptr));
+    Sequence* s =
+        start(Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10}), nullptr));
     s->step(0.5f);
     EXPECT_TRUE(s->isDone());
     EXPECT_EQ(node->position(), Vec2(10, 10));
@@ -220,7 +248,8 @@ TEST_F(ActionsComposite, RepeatRestartsByActionFromItsEnd) {
 
 TEST_F(ActionsComposite, RepeatToActionReturnsEachRun) {
     node->setPosition(0, 0);
-    Repeat* r = start(Repeat::create(Sequence::create(MoveTo::create(0.25f, {40, 0}), Place::create({0, 0}), nullptr), 2));
+    Repeat* r = start(
+        Repeat::create(Sequence::create(MoveTo::create(0.25f, {40, 0}), Place::create({0, 0}), nullptr), 2));
     runFrames(r, 14);
     EXPECT_GT(node->position().x, 35.0f);
     runFrames(r, 1);
@@ -233,7 +262,8 @@ TEST_F(ActionsComposite, RepeatToActionReturnsEachRun) {
 }
 
 TEST_F(ActionsComposite, RepeatForeverCarriesTimeOver) {
-    RepeatForever* r = start(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), mark("a"), nullptr)));
+    RepeatForever* r =
+        start(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), mark("a"), nullptr)));
     runFrames(r, 150);
     EXPECT_EQ(fired, (Strings{"a@30", "a@60", "a@90", "a@120", "a@150"}));
     EXPECT_FALSE(r->isDone());
@@ -247,7 +277,8 @@ TEST_F(ActionsComposite, RepeatForeverZeroLengthOncePerFrame) {
 }
 
 TEST_F(ActionsComposite, RepeatForeverWithLargeStepRunsEveryDueRun) {
-    RepeatForever* r = start(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), mark("a"), nullptr)));
+    RepeatForever* r =
+        start(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), mark("a"), nullptr)));
     frame = 1;
     r->step(0.35f);
     EXPECT_EQ(fired, (Strings{"a@1", "a@1", "a@1"}));
@@ -281,21 +312,34 @@ CallLambda* stopper(Action** self) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionsStopInside,
     ::testing::Values(
-        StopCase{"sequence_first", [](Action** s, Node*) { return Sequence::create(stopper(s), MoveBy::create(1, {5, 0}), nullptr); }},
+        StopCase{"sequence_first",
+                 [](Action** s, Node*) {
+                     return Sequence::create(stopper(s), MoveBy::create(1, {5, 0}), nullptr);
+                 }},
         StopCase{"sequence_middle",
                  [](Action** s, Node*) {
-                     return Sequence::create(DelayTime::create(0.1f), stopper(s), MoveBy::create(0.5f, {5, 0}), nullptr);
+                     return Sequence::create(DelayTime::create(0.1f), stopper(s),
+                                             MoveBy::create(0.5f, {5, 0}), nullptr);
                  }},
-        StopCase{"spawn", [](Action** s, Node*) { return Spawn::create(stopper(s), MoveBy::create(1, {5, 0}), nullptr); }},
-        StopCase{"repeat",
-                 [](Action** s, Node*) { return Repeat::create(Sequence::create(stopper(s), MoveBy::create(0.2f, {5, 0}), nullptr), 3); }},
+        StopCase{"spawn",
+                 [](Action** s, Node*) {
+                     return Spawn::create(stopper(s), MoveBy::create(1, {5, 0}), nullptr);
+                 }},
+        StopCase{
+            "repeat",
+            [](Action** s, Node*) {
+                return Repeat::create(Sequence::create(stopper(s), MoveBy::create(0.2f, {5, 0}), nullptr), 3);
+            }},
         StopCase{"repeat_forever",
                  [](Action** s, Node*) {
-                     return RepeatForever::create(Sequence::create(stopper(s), MoveBy::create(0.2f, {5, 0}), nullptr));
+                     return RepeatForever::create(
+                         Sequence::create(stopper(s), MoveBy::create(0.2f, {5, 0}), nullptr));
                  }},
-        StopCase{"eased", [](Action** s, Node*) {
-                     return EaseIn::create(Sequence::create(stopper(s), MoveBy::create(0.2f, {5, 0}), nullptr), 2);
-                 }}),
+        StopCase{
+            "eased",
+            [](Action** s, Node*) {
+                return EaseIn::create(Sequence::create(stopper(s), MoveBy::create(0.2f, {5, 0}), nullptr), 2);
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- through the action manager ------------------------------------------------------------
@@ -305,8 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ActionsComposite, ManagerRunsSequenceToItsLastFrame) {
     ActionManager manager;
     node->setPosition(0, 0);
-    RefPtr<Sequence> s = Sequence::create(MoveBy::create(0.25f, {10, 0}), mark("half"), MoveBy::create(0.25f, {10, 0}),
-                                          mark("end"), nullptr);
+    RefPtr<Sequence> s = Sequence::create(MoveBy::create(0.25f, {10, 0}), mark("half"),
+                                          MoveBy::create(0.25f, {10, 0}), mark("end"), nullptr);
     manager.addAction(s, node, false);
     EXPECT_EQ(manager.numberOfRunningActionsInTarget(node), 1);
     for (frame = 1; frame <= 40; ++frame) manager.update(kFrame, uint64_t(frame));
@@ -335,7 +379,8 @@ Sequence* fromVariadic(FiniteTimeAction* first, ...) {
 
 TEST_F(ActionsComposite, VariableListEndsAtNull) {
     Sequence* s = start(fromVariadic(mark("a"), static_cast<FiniteTimeAction*>(DelayTime::create(0.1f)),
-                                     static_cast<FiniteTimeAction*>(mark("b")), static_cast<FiniteTimeAction*>(nullptr)));
+                                     static_cast<FiniteTimeAction*>(mark("b")),
+                                     static_cast<FiniteTimeAction*>(nullptr)));
     run(s);
     EXPECT_EQ(fired, (Strings{"a@1", "b@6"}));
 }

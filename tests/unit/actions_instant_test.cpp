@@ -29,7 +29,10 @@ const EffectCase kEffects[] = {
      [](Sprite& s) { return !s.isVisible(); }},
     {"ToggleVisibility", [](Sprite& s) { s.setVisible(true); }, [] { return ToggleVisibility::create(); },
      [](Sprite& s) { return !s.isVisible(); }},
-    {"Place", [](Sprite& s) { s.setPosition(1, 2); }, [] { return Place::create({30, -4}); },
+    {"Place", [](Sprite& s) { s.setPosition(1, 2); },
+     [] {
+         return Place::create({30, -4});
+     },
      [](Sprite& s) { return s.position() == Vec2(30, -4); }},
     {"FlipX", [](Sprite& s) { s.setFlipX(false); }, [] { return FlipX::create(true); },
      [](Sprite& s) { return s.isFlipX() && !s.isFlipY(); }},

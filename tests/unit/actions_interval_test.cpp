@@ -27,7 +27,8 @@ TEST_F(ActionsTiming, DoneOnTheFrameItsDurationIsReached) {
         float duration;
         int frames;
     };
-    for (Case c : {Case{0.5f, 30}, Case{1.0f, 60}, Case{0.2f, 12}, Case{0.1f, 6}, Case{0.8f, 48}, Case{3.0f, 180}}) {
+    for (Case c :
+         {Case{0.5f, 30}, Case{1.0f, 60}, Case{0.2f, 12}, Case{0.1f, 6}, Case{0.8f, 48}, Case{3.0f, 180}}) {
         node->setPosition(0, 0);
         MoveBy* a = start(MoveBy::create(c.duration, {600, 0}));
         EXPECT_EQ(stepFrames(a, c.frames - 1), c.frames - 1);
@@ -58,7 +59,7 @@ struct PropertyCase {
     std::function<ActionInterval*()> make;  // all 1 s long
     std::function<Values(Node&)> read;
     Values at15, at30, at60;  // after 15, 30 and 60 frames; the last must be exact
-    float tolerance;           // opacity and colour round to whole steps
+    float tolerance;          // opacity and colour round to whole steps
 };
 
 Values pos(Node& n) { return {n.position().x, n.position().y}; }
@@ -67,34 +68,120 @@ Values opacity(Node& n) { return {float(n.opacity())}; }
 Values colour(Node& n) { return {float(n.color().r), float(n.color().g), float(n.color().b)}; }
 
 const PropertyCase kProperties[] = {
-    {"MoveBy_adds_to_start", [](Node& n) { n.setPosition(10, 20); }, [] { return MoveBy::create(1, {100, -40}); },
-     pos, {35, 10}, {60, 0}, {110, -20}, 1e-3f},
-    {"MoveTo_from_current", [](Node& n) { n.setPosition(100, 8); }, [] { return MoveTo::create(1, {0.3f, 0.7f}); },
-     pos, {75.075f, 6.175f}, {50.15f, 4.35f}, {0.3f, 0.7f}, 1e-3f},
-    {"ScaleTo_uniform", [](Node& n) { n.setScale(2); }, [] { return ScaleTo::create(1, 1); }, scales, {1.75f, 1.75f},
-     {1.5f, 1.5f}, {1, 1}, 1e-5f},
-    {"ScaleTo_axes", [](Node& n) { n.setScale(1); }, [] { return ScaleTo::create(1, 3, 0.5f); }, scales,
-     {1.5f, 0.875f}, {2, 0.75f}, {3, 0.5f}, 1e-5f},
-    {"ScaleBy_multiplies_start", [](Node& n) { n.setScaleX(2), n.setScaleY(4); },
-     [] { return ScaleBy::create(1, 1.5f, 0.5f); }, scales, {2.25f, 3.5f}, {2.5f, 3}, {3, 2}, 1e-5f},
-    {"ScaleBy_uniform", [](Node& n) { n.setScale(0.5f); }, [] { return ScaleBy::create(1, 3); }, scales,
-     {0.75f, 0.75f}, {1, 1}, {1.5f, 1.5f}, 1e-5f},
-    {"RotateBy_adds", [](Node& n) { n.setRotation(30); }, [] { return RotateBy::create(1, -400); },
-     [](Node& n) { return Values{n.rotation()}; }, {-70}, {-170}, {-370}, 1e-3f},
-    {"FadeTo_from_current", [](Node& n) { n.setOpacity(100); }, [] { return FadeTo::create(1, 200); }, opacity,
-     {125}, {150}, {200}, 0},
-    {"FadeTo_down", [](Node& n) { n.setOpacity(255); }, [] { return FadeTo::create(1, 55); }, opacity, {205}, {155},
-     {55}, 0},
+    {"MoveBy_adds_to_start",
+     [](Node& n) { n.setPosition(10, 20); },
+     [] {
+         return MoveBy::create(1, {100, -40});
+     },
+     pos,
+     {35, 10},
+     {60, 0},
+     {110, -20},
+     1e-3f},
+    {"MoveTo_from_current",
+     [](Node& n) { n.setPosition(100, 8); },
+     [] {
+         return MoveTo::create(1, {0.3f, 0.7f});
+     },
+     pos,
+     {75.075f, 6.175f},
+     {50.15f, 4.35f},
+     {0.3f, 0.7f},
+     1e-3f},
+    {"ScaleTo_uniform",
+     [](Node& n) { n.setScale(2); },
+     [] { return ScaleTo::create(1, 1); },
+     scales,
+     {1.75f, 1.75f},
+     {1.5f, 1.5f},
+     {1, 1},
+     1e-5f},
+    {"ScaleTo_axes",
+     [](Node& n) { n.setScale(1); },
+     [] { return ScaleTo::create(1, 3, 0.5f); },
+     scales,
+     {1.5f, 0.875f},
+     {2, 0.75f},
+     {3, 0.5f},
+     1e-5f},
+    {"ScaleBy_multiplies_start",
+     [](Node& n) { n.setScaleX(2), n.setScaleY(4); },
+     [] { return ScaleBy::create(1, 1.5f, 0.5f); },
+     scales,
+     {2.25f, 3.5f},
+     {2.5f, 3},
+     {3, 2},
+     1e-5f},
+    {"ScaleBy_uniform",
+     [](Node& n) { n.setScale(0.5f); },
+     [] { return ScaleBy::create(1, 3); },
+     scales,
+     {0.75f, 0.75f},
+     {1, 1},
+     {1.5f, 1.5f},
+     1e-5f},
+    {"RotateBy_adds",
+     [](Node& n) { n.setRotation(30); },
+     [] { return RotateBy::create(1, -400); },
+     [](Node& n) { return Values{n.rotation()}; },
+     {-70},
+     {-170},
+     {-370},
+     1e-3f},
+    {"FadeTo_from_current",
+     [](Node& n) { n.setOpacity(100); },
+     [] { return FadeTo::create(1, 200); },
+     opacity,
+     {125},
+     {150},
+     {200},
+     0},
+    {"FadeTo_down",
+     [](Node& n) { n.setOpacity(255); },
+     [] { return FadeTo::create(1, 55); },
+     opacity,
+     {205},
+     {155},
+     {55},
+     0},
     // Fade-in and fade-out ignore the opacity the node had.
-    {"FadeIn_from_zero", [](Node& n) { n.setOpacity(200); }, [] { return FadeIn::create(1); }, opacity, {64},
-     {127.5f}, {255}, 0.5f},
-    {"FadeOut_from_full", [](Node& n) { n.setOpacity(10); }, [] { return FadeOut::create(1); }, opacity, {191},
-     {127.5f}, {0}, 0.5f},
-    {"TintTo", [](Node& n) { n.setColor({255, 0, 100}); }, [] { return TintTo::create(1, 55, 200, 100); }, colour,
-     {205, 50, 100}, {155, 100, 100}, {55, 200, 100}, 0},
+    {"FadeIn_from_zero",
+     [](Node& n) { n.setOpacity(200); },
+     [] { return FadeIn::create(1); },
+     opacity,
+     {64},
+     {127.5f},
+     {255},
+     0.5f},
+    {"FadeOut_from_full",
+     [](Node& n) { n.setOpacity(10); },
+     [] { return FadeOut::create(1); },
+     opacity,
+     {191},
+     {127.5f},
+     {0},
+     0.5f},
+    {"TintTo",
+     [](Node& n) {
+         n.setColor({255, 0, 100});
+     },
+     [] { return TintTo::create(1, 55, 200, 100); },
+     colour,
+     {205, 50, 100},
+     {155, 100, 100},
+     {55, 200, 100},
+     0},
     // Tint-by clamps at the channel limits.
-    {"TintBy_clamps", [](Node& n) { n.setColor({200, 100, 0}); }, [] { return TintBy::create(1, 100, -40, 20); },
-     colour, {225, 90, 5}, {250, 80, 10}, {255, 60, 20}, 0},
+    {"TintBy_clamps",
+     [](Node& n) {
+         n.setColor({200, 100, 0});
+     },
+     [] { return TintBy::create(1, 100, -40, 20); },
+     colour,
+     {225, 90, 5},
+     {250, 80, 10},
+     {255, 60, 20},
+     0},
 };
 
 class ActionsProperty : public ActionFixture, public ::testing::WithParamInterface<PropertyCase> {};
@@ -146,12 +233,13 @@ TEST_P(ActionsRotateTo, TurnsShortWayAndEndsOnTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActionsRotateTo,
-                         ::testing::Values(RotateCase{0, 90, 90}, RotateCase{350, 10, 20}, RotateCase{10, 350, -20},
-                                           RotateCase{0, 180, 180}, RotateCase{0, -180, 180},
-                                           RotateCase{180, 0, 180}, RotateCase{750, 60, 30},
-                                           RotateCase{0, 540, 180}, RotateCase{170, -170, 20},
-                                           RotateCase{-170, 170, -20}, RotateCase{-725, 0, 5},
-                                           RotateCase{45, 45, 0}, RotateCase{0, 270, -90}));
+                         ::testing::Values(RotateCase{0, 90, 90}, RotateCase{350, 10, 20},
+                                           RotateCase{10, 350, -20}, RotateCase{0, 180, 180},
+                                           RotateCase{0, -180, 180}, RotateCase{180, 0, 180},
+                                           RotateCase{750, 60, 30}, RotateCase{0, 540, 180},
+                                           RotateCase{170, -170, 20}, RotateCase{-170, 170, -20},
+                                           RotateCase{-725, 0, 5}, RotateCase{45, 45, 0},
+                                           RotateCase{0, 270, -90}));
 
 // --- jumps ----------------------------------------------------------------------------------
 
@@ -166,8 +254,9 @@ TEST_F(ActionsJump, FollowsFormulaAtFrames) {
         float x, y;
     };
     int frame = 0;
-    for (Point p : {Point{6, 22, 20 + 6 + 50 * 4 * 0.2f * 0.8f}, Point{15, 40, 20 + 15 + 50},
-                    Point{30, 70, 20 + 30}, Point{45, 100, 20 + 45 + 50}, Point{54, 118, 20 + 54 + 50 * 4 * 0.8f * 0.2f}}) {
+    for (Point p :
+         {Point{6, 22, 20 + 6 + 50 * 4 * 0.2f * 0.8f}, Point{15, 40, 20 + 15 + 50}, Point{30, 70, 20 + 30},
+          Point{45, 100, 20 + 45 + 50}, Point{54, 118, 20 + 54 + 50 * 4 * 0.8f * 0.2f}}) {
         frame += stepFrames(a, p.frame - frame);
         EXPECT_NEAR(node->position().x, p.x, 1e-3) << p.frame;
         EXPECT_NEAR(node->position().y, p.y, 1e-3) << p.frame;
@@ -201,7 +290,8 @@ protected:
         img.rgba.assign(64 * 16 * 4, 255);
         texture = Texture::create(std::move(img));
         sprite = Sprite::createWithTexture(texture);
-        for (int i = 0; i < 4; ++i) frames.emplace_back(SpriteFrame::create(texture, Rect(16.0f * i, 0, 16, 16)));
+        for (int i = 0; i < 4; ++i)
+            frames.emplace_back(SpriteFrame::create(texture, Rect(16.0f * i, 0, 16, 16)));
     }
     void TearDown() override {
         frames.clear();
@@ -230,7 +320,8 @@ TEST_F(ActionsAnimate, FrameIShowsFromIOverN) {
         a->step(kFrame);
         shown.push_back(shownIndex());
     }
-    const std::vector<int> expected = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3};
+    const std::vector<int> expected = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2,
+                                       2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3};
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(a->isDone());
     EXPECT_EQ(shownIndex(), 3);  // the last frame stays

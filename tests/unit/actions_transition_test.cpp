@@ -115,13 +115,40 @@ protected:
 // --- the kind table --------------------------------------------------------------------------
 
 TEST_F(Transitions, KindTableNamesAndValues) {
-    const char* names[kTransitionKindCount] = {
-        "CrossFade", "Fade", "FadeBottomLeft", "FadeDown", "FadeTopRight", "FadeUp", "FlipAngular", "FlipX",
-        "FlipY", "JumpZoom", "MoveInBottom", "MoveInLeft", "MoveInRight", "MoveInTop", "PageTurn", "Progress",
-        "ProgressHorizontal", "ProgressInOut", "ProgressOutIn", "ProgressRadialCounterClockwise",
-        "ProgressRadialClockwise", "ProgressVertical", "RotoZoom", "ShrinkGrow", "SlideInBottom", "SlideInLeft",
-        "SlideInRight", "SlideInTop", "SplitColumns", "SplitRows", "TurnOffTiles", "ZoomFlipAngular", "ZoomFlipX",
-        "ZoomFlipY"};
+    const char* names[kTransitionKindCount] = {"CrossFade",
+                                               "Fade",
+                                               "FadeBottomLeft",
+                                               "FadeDown",
+                                               "FadeTopRight",
+                                               "FadeUp",
+                                               "FlipAngular",
+                                               "FlipX",
+                                               "FlipY",
+                                               "JumpZoom",
+                                               "MoveInBottom",
+                                               "MoveInLeft",
+                                               "MoveInRight",
+                                               "MoveInTop",
+                                               "PageTurn",
+                                               "Progress",
+                                               "ProgressHorizontal",
+                                               "ProgressInOut",
+                                               "ProgressOutIn",
+                                               "ProgressRadialCounterClockwise",
+                                               "ProgressRadialClockwise",
+                                               "ProgressVertical",
+                                               "RotoZoom",
+                                               "ShrinkGrow",
+                                               "SlideInBottom",
+                                               "SlideInLeft",
+                                               "SlideInRight",
+                                               "SlideInTop",
+                                               "SplitColumns",
+                                               "SplitRows",
+                                               "TurnOffTiles",
+                                               "ZoomFlipAngular",
+                                               "ZoomFlipX",
+                                               "ZoomFlipY"};
     for (int v = 0; v < kTransitionKindCount; ++v) {
         TransitionKind k{};
         ASSERT_TRUE(transitionKindFromIndex(v, k)) << v;
@@ -198,11 +225,13 @@ TEST_P(TransitionEveryKind, DrawsAtEveryStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TransitionEveryKind, ::testing::Range(0, kTransitionKindCount),
-                         [](const auto& info) { return std::string(transitionKindName(TransitionKind(info.param))); });
+                         [](const auto& info) {
+                             return std::string(transitionKindName(TransitionKind(info.param)));
+                         });
 
 struct PoseCase {
     TransitionKind kind;
-    Vec2 in, out;        // positions at a quarter of a 1 s transition
+    Vec2 in, out;  // positions at a quarter of a 1 s transition
     float inScale, outScale;
 };
 

@@ -81,7 +81,8 @@ const CurveCase kCurves[] = {
     {"bounce_inout", ease::bounceInOut,
      [](double t) { return t < 0.5 ? (1 - refBounce(1 - 2 * t)) / 2 : refBounce(2 * t - 1) / 2 + 0.5; }},
     {"elastic_in", [](float t) { return ease::elasticIn(t); }, [](double t) { return refElasticIn(t, 0.3); }},
-    {"elastic_out", [](float t) { return ease::elasticOut(t); }, [](double t) { return refElasticOut(t, 0.3); }},
+    {"elastic_out", [](float t) { return ease::elasticOut(t); },
+     [](double t) { return refElasticOut(t, 0.3); }},
     {"elastic_inout", [](float t) { return ease::elasticInOut(t); },
      [](double t) { return refElasticInOut(t, 0.45); }},
     {"elastic_in_p05", [](float t) { return ease::elasticIn(t, 0.5f); },
@@ -144,7 +145,8 @@ struct WrapperCase {
 };
 
 const WrapperCase kWrappers[] = {
-    {"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2.5f); }, [](float t) { return ease::rateIn(t, 2.5f); }},
+    {"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2.5f); },
+     [](float t) { return ease::rateIn(t, 2.5f); }},
     {"EaseOut", [](ActionInterval* a) { return EaseOut::create(a, 2.5f); },
      [](float t) { return ease::rateOut(t, 2.5f); }},
     {"EaseInOut", [](ActionInterval* a) { return EaseInOut::create(a, 2.5f); },

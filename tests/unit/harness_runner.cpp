@@ -182,7 +182,9 @@ TEST_F(HarnessRunner, HostMessagesGoThroughTheBridge) {
     MessageBridge::instance().removeGroup("test");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.frames, 3u);
-    EXPECT_EQ(r.events, (Events{"f1 ping"}));
+    // Delivered in frame 1 as a call-function action, which (like every action started during a
+    // frame) first runs in the next frame's action step.
+    EXPECT_EQ(r.events, (Events{"f2 ping"}));
 }
 
 TEST_F(HarnessRunner, HowARunEnds) {

@@ -11,7 +11,7 @@
 
 namespace assetgen {
 
-struct ImageSpec;
+struct ImageRow;
 
 // Everything a painter needs. `i` and `j` are the numbers put into the name's first and second %d
 // (0 when the name has none).
@@ -19,7 +19,7 @@ struct ImageCtx {
     cairo_t* cr = nullptr;
     int w = 0, h = 0;
     int i = 0, j = 0;
-    const ImageSpec* spec = nullptr;
+    const ImageRow* row = nullptr;
     std::string name;
     Rng rng{0};
 };
@@ -39,7 +39,7 @@ struct Placement {
 };
 using Placer = Placement (*)(const ImageCtx&);
 
-struct ImageSpec {
+struct ImageRow {
     const char* pattern;
     std::vector<int> first;   // values for the first %d
     std::vector<int> second;  // values for the second %d
@@ -51,7 +51,7 @@ struct ImageSpec {
     Placer place = nullptr;
 };
 
-const std::vector<ImageSpec>& imageTable();
+const std::vector<ImageRow>& imageTable();
 
 // Common layout constants of the 320 x 480 window.
 constexpr double kWinW = 320, kWinH = 480;

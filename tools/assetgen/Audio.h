@@ -9,13 +9,13 @@
 
 namespace assetgen {
 
-struct SoundSpec {
+struct SoundRow {
     const char* name;  // exact file name, spaces included
     double seconds;
     void (*make)(Track&);
 };
 
-const std::vector<SoundSpec>& soundTable();
+const std::vector<SoundRow>& soundTable();
 
 // Encodes mono float samples (-1..1) to `path`; the container follows the extension.
 // Returns an empty string on success, else a description of the failure.

@@ -830,8 +830,8 @@ Placement partPlacement(int ch, Part part) {
         case Part::BrushLips:
             at(L.lips);
             uScaled();
-            p.w = int(std::ceil(2 * (L.mouthHalf * 1.05 + 60) / kUx));
-            p.h = int(std::ceil(2 * 110 / kUy));
+            p.w = int(std::ceil(2 * (L.mouthHalf * 1.15 + 30) / kUx));
+            p.h = int(std::ceil(2 * 85 / kUy));
             break;
         case Part::LipsDirt: at(L.lips); break;
         case Part::DirtMask: {
@@ -929,11 +929,11 @@ void characterExtents(int ch, double& x0, double& y0, double& x1, double& y1) {
 }
 
 Placement placePartImage(const ImageCtx& c) {
-    Placement p = partPlacement(c.i, Part(c.spec->param));
+    Placement p = partPlacement(c.i, Part(c.row->param));
     return p;
 }
 
-void paintPartImage(ImageCtx& c) { paintPart(c.cr, c.i, Part(c.spec->param), c.j); }
+void paintPartImage(ImageCtx& c) { paintPart(c.cr, c.i, Part(c.row->param), c.j); }
 
 void paintEar2Dirt(ImageCtx& c) {
     // Anchor (0.2, 0.2) of the shared ear piece; the wax sits up and to the right of it.
@@ -963,7 +963,7 @@ void paintCharacterSprite(ImageCtx& c) {
     cairo_scale(cr, sc, -sc);
     cairo_translate(cr, -(x0 + x1) / 2, -y0);
     CharacterPose pose;
-    pose.lipFrame = c.spec->param ? c.spec->param : 15;
+    pose.lipFrame = c.row->param ? c.row->param : 15;
     paintCharacter(cr, c.i, pose);
     cairo_restore(cr);
 }

@@ -6,11 +6,11 @@
 
 namespace assetgen {
 
-struct FontSpec {
+struct FontRow {
     const char* name;                  // file name in the asset folder
     std::vector<std::string> sources;  // first existing one is copied
 };
 
-const std::vector<FontSpec>& fontTable();
+const std::vector<FontRow>& fontTable();
 
 }  // namespace assetgen

@@ -352,6 +352,52 @@ void drawTextArc(cairo_t* cr, const std::string& utf8, double cx, double cy, dou
     cairo_restore(cr);
 }
 
+void pillPath(cairo_t* cr, double x, double y, double w, double h) { roundRectPath(cr, x, y, w, h, h / 2); }
+
+// A glossy candy-like body for buttons: gradient fill, outline, inner top gloss.
+void candy(cairo_t* cr, const Rgb& base, double y0, double y1, double lw) {
+    cairo_path_t* path = cairo_copy_path(cr);
+    Rgb edge = darker(base, 0.45);
+    setColor(cr, edge);
+    cairo_set_line_width(cr, lw * 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    fillSoft(cr, base, y0, y1);
+    cairo_new_path(cr);
+    // Gloss: the top 45 % of the shape, lightened.
+    cairo_save(cr);
+    cairo_append_path(cr, path);
+    cairo_clip(cr);
+    double gh = (y1 - y0) * 0.42;
+    double x0, yy0, x1, yy1;
+    cairo_append_path(cr, path);
+    cairo_path_extents(cr, &x0, &yy0, &x1, &yy1);
+    cairo_new_path(cr);
+    roundRectPath(cr, x0 + (x1 - x0) * 0.08, y0 + (y1 - y0) * 0.07, (x1 - x0) * 0.84, gh, gh / 2);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y0 + gh + (y1 - y0) * 0.07);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.65);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.05);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+    cairo_path_destroy(path);
+}
+
+void circleButton(cairo_t* cr, double w, double h, const Rgb& base) {
+    double r = std::min(w, h) / 2 - 5;
+    ellipsePath(cr, w / 2, h / 2 + 2, r, r);
+    setColor(cr, hex(0x000000, 0.18));
+    cairo_fill(cr);
+    ellipsePath(cr, w / 2, h / 2, r - 1, r - 1);
+    candy(cr, base, h / 2 - r, h / 2 + r, std::max(2.5, r * 0.07));
+}
+
+void sparkle(cairo_t* cr, double x, double y, double r, const Rgb& c) {
+    starPath(cr, x, y, r, r * 0.32, 4, -90);
+    fillOutlined(cr, c, 0);
+}
+
 uint64_t Rng::next() {
     uint64_t z = (m_state += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;

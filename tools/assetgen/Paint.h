@@ -43,6 +43,13 @@ void fillOutlinedSoft(cairo_t* cr, const Rgb& fill, double lw, double top, doubl
 void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double lw, const Rgb& c);
 void glossHighlight(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.45);
 
+// Buttons and panels: a pill path, the glossy "candy" fill of the current path (gradient, outline,
+// top gloss), a round button of the image's size and a four-pointed twinkle.
+void pillPath(cairo_t* cr, double x, double y, double w, double h);
+void candy(cairo_t* cr, const Rgb& base, double y0, double y1, double lw);
+void circleButton(cairo_t* cr, double w, double h, const Rgb& base);
+void sparkle(cairo_t* cr, double x, double y, double r, const Rgb& c);
+
 enum class Font { Title, Bold, Text, Cjk, CjkJp, Condensed, Wide };  // Wide: broad script coverage
 
 // Text centred at (cx, cy) (visual centre of the ink). `size` in pixels. If maxWidth > 0 the size

@@ -139,7 +139,7 @@ void paintParticleTexture(ImageCtx& c) {
         cairo_paint(cr);
         cairo_pattern_destroy(p);
     };
-    switch (c.spec->param) {
+    switch (c.row->param) {
         case TexStar:
             glow(r * 0.7, 0.7);
             starPath(cr, cx, cy, r * 0.98, r * 0.16, 4, -90);

@@ -28,13 +28,13 @@ struct Emitter {
     std::string texture;               // file name of the texture image
 };
 
-struct ParticleSpec {
+struct ParticleRow {
     const char* name;
     void (*setup)(Emitter&);
     const char* texture;  // must also be a row of the image table
 };
 
-const std::vector<ParticleSpec>& particleTable();
+const std::vector<ParticleRow>& particleTable();
 
 // Renders the property list; `texturePng` is the texture's PNG bytes to embed.
 std::string particlePlist(const Emitter& e, const std::string& texturePng);

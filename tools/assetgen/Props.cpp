@@ -199,7 +199,7 @@ void paintTool(ImageCtx& c) {
     const double W = c.w, H = c.h;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    switch (c.spec->param) {
+    switch (c.row->param) {
         case ToolSprayCan: {
             // Germ spray: green can with a germ crossed out; the nozzle at the top points left.
             roundRectPath(cr, W * 0.18, H * 0.24, W * 0.64, H * 0.72, 16);
@@ -313,8 +313,8 @@ void paintTool(ImageCtx& c) {
         case ToolDropper:
         case ToolDropperSqueezed:
         case ToolDropperGhost: {
-            bool squeezed = c.spec->param == ToolDropperSqueezed;
-            bool ghost = c.spec->param == ToolDropperGhost;
+            bool squeezed = c.row->param == ToolDropperSqueezed;
+            bool ghost = c.row->param == ToolDropperGhost;
             Rgb bulb = ghost ? hex(0xadb5bd, 0.55) : hex(0xff6b6b);
             Rgb glass = ghost ? hex(0xdee2e6, 0.45) : hex(0xe7f5ff, 0.85);
             double bw = squeezed ? W * 0.42 : W * 0.34, bh = squeezed ? H * 0.11 : H * 0.15;
@@ -379,7 +379,7 @@ void paintTool(ImageCtx& c) {
         }
         case ToolGlass:
         case ToolGlassSip: {
-            bool sip = c.spec->param == ToolGlassSip;
+            bool sip = c.row->param == ToolGlassSip;
             cairo_save(cr);
             cairo_translate(cr, W / 2, H / 2);
             if (sip) cairo_rotate(cr, -0.45);
@@ -522,7 +522,7 @@ void paintTool(ImageCtx& c) {
         }
         case ToolPluckerOpen:
         case ToolPluckerClosed: {
-            bool open = c.spec->param == ToolPluckerOpen;
+            bool open = c.row->param == ToolPluckerOpen;
             for (int s = -1; s <= 1; s += 2) {
                 double tip = open ? s * W * 0.3 : s * W * 0.04;
                 cairo_move_to(cr, W / 2 + s * W * 0.06, H * 0.96);
@@ -620,7 +620,7 @@ void paintProblem(ImageCtx& c) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     uint32_t seed = uint32_t(hashName(c.name));
-    switch (c.spec->param) {
+    switch (c.row->param) {
         case ProbTwig: {
             // Stuck in at the bottom (anchor (0.5, 0.1)); grows up with two leaves.
             cairo_move_to(cr, W * 0.5, H * 0.95);
@@ -648,7 +648,7 @@ void paintProblem(ImageCtx& c) {
         case ProbSmallGermAlt: {
             static const uint32_t cols[] = {0x8ce99a, 0xb197fc, 0xffa94d};
             int v = (c.i % 10 - 1 + 3) % 3;
-            bool alt = c.spec->param == ProbSmallGermAlt;
+            bool alt = c.row->param == ProbSmallGermAlt;
             germBody(cr, W / 2, H / 2 + (alt ? 3 : 0), W * 0.36, hex(cols[v]), 100u + v, alt, false);
             break;
         }
@@ -675,7 +675,7 @@ void paintProblem(ImageCtx& c) {
         }
         case ProbGreenDust:
         case ProbBlackDust: {
-            bool green = c.spec->param == ProbGreenDust;
+            bool green = c.row->param == ProbGreenDust;
             Rgb base = green ? hex(0x74b816, 0.82) : hex(0x5c4630, 0.85);
             blobPath(cr, W / 2, H / 2, W * 0.4, H * 0.36, seed, 0.25, 10);
             setColor(cr, base);
@@ -760,7 +760,7 @@ void paintProblem(ImageCtx& c) {
         case ProbStraightHair: {
             // Root at the top (anchor (0.5, 1)), hanging down.
             cairo_move_to(cr, W / 2, 2);
-            if (c.spec->param == ProbStraightHair) {
+            if (c.row->param == ProbStraightHair) {
                 cairo_line_to(cr, W / 2, H - 3);
             } else {
                 for (int k = 1; k <= 6; ++k)
@@ -773,7 +773,7 @@ void paintProblem(ImageCtx& c) {
         }
         case ProbSwelling:
         case ProbSwellingGreen: {
-            bool green = c.spec->param == ProbSwellingGreen;
+            bool green = c.row->param == ProbSwellingGreen;
             ellipsePath(cr, W / 2, H / 2, W * 0.44, H * 0.4);
             cairo_pattern_t* p = cairo_pattern_create_radial(W * 0.45, H * 0.42, 0, W / 2, H / 2, W * 0.44);
             Rgb a = green ? hex(0xb2f2bb) : hex(0xffa8a8), b = green ? hex(0x51cf66) : hex(0xfa5252);
@@ -789,7 +789,7 @@ void paintProblem(ImageCtx& c) {
         case ProbBlueGerm:
         case ProbBlueGermBlink:
             germBody(cr, W / 2, H / 2, W * 0.38, c.i == 1 ? hex(0x4dabf7) : hex(0x339af0), 300u + c.i,
-                     c.spec->param == ProbBlueGermBlink, c.spec->param == ProbBlueGermBlink);
+                     c.row->param == ProbBlueGermBlink, c.row->param == ProbBlueGermBlink);
             break;
         case ProbFly: insect(cr, W, H, false, c.i); break;
         case ProbBee: insect(cr, W, H, true, c.i); break;
@@ -818,15 +818,15 @@ void drawToolIcon(cairo_t* cr, int tool, double x, double y, double w, double h)
         cairo_rotate(cr, -0.5);
         drawBandaidShape(cr, 1, 0, 0, d.w, d.h);
     } else {
-        static ImageSpec spec{"", {}, {}, 0, 0, paintTool};
-        ImageSpec s = spec;
+        static ImageRow row{"", {}, {}, 0, 0, paintTool};
+        ImageRow s = row;
         s.param = d.kind;
         ImageCtx ic;
         ic.cr = cr;
         ic.w = int(d.w);
         ic.h = int(d.h);
         ic.i = 1;
-        ic.spec = &s;
+        ic.row = &s;
         ic.rng = Rng(uint64_t(tool) * 77);
         paintTool(ic);
     }

@@ -229,7 +229,7 @@ void paintClinicBackground(ImageCtx& c) {
 void paintStory(ImageCtx& c) {
     cairo_t* cr = c.cr;
     double W = c.w, H = c.h;
-    int ch = c.spec->param;
+    int ch = c.row->param;
     bool badDay = ch == 1 || ch == 4;  // characters 1 and 4 tell the "bad day" story
     meadow(cr, W, H, c.rng, !badDay);
     if (badDay) {
@@ -281,16 +281,16 @@ void paintStory(ImageCtx& c) {
         setColor(cr, hex(0xff6b6b, 0.8));
         cairo_fill(cr);
     }
-    static ImageSpec bugSpec{"", {}, {}, 0, 0, paintProblem};
+    static ImageRow bugRow{"", {}, {}, 0, 0, paintProblem};
     auto bug = [&](int kind, int frame, double x, double y, double w, double h) {
-        ImageSpec s = bugSpec;
+        ImageRow s = bugRow;
         s.param = kind;
         ImageCtx ic;
         ic.cr = cr;
         ic.w = int(w);
         ic.h = int(h);
         ic.i = frame;
-        ic.spec = &s;
+        ic.row = &s;
         ic.name = "story-bug";
         cairo_save(cr);
         cairo_translate(cr, x - w / 2, y - h / 2);
@@ -318,12 +318,12 @@ void paintDrawingBackground(ImageCtx& c) {
     // The fallback stands in for the captured picture: the clinic room with a patient, window-sized.
     cairo_save(cr);
     cairo_scale(cr, W / 768.0, H / 1024.0);
-    static ImageSpec bgSpec{"", {}, {}, 768, 1024, paintClinicBackground};
+    static ImageRow bgRow{"", {}, {}, 768, 1024, paintClinicBackground};
     ImageCtx ic;
     ic.cr = cr;
     ic.w = 768;
     ic.h = 1024;
-    ic.spec = &bgSpec;
+    ic.row = &bgRow;
     ic.rng = Rng(5);
     paintClinicBackground(ic);
     cairo_restore(cr);

@@ -231,6 +231,19 @@ void Track::normalize(double peak) {
     for (float& v : m_samples) v *= g;
 }
 
+void Track::normalizeLoudness(double rms, double peak) {
+    double sum = 0;
+    float m = 0;
+    for (float v : m_samples) {
+        sum += double(v) * v;
+        m = std::max(m, std::abs(v));
+    }
+    if (m < 1e-6f) return;
+    double cur = std::sqrt(sum / double(m_samples.size()));
+    float g = float(std::min(rms / cur, peak / m));
+    for (float& v : m_samples) v *= g;
+}
+
 void Track::fadeEdges(double seconds) {
     size_t n = std::min(m_samples.size() / 2, size_t(seconds * m_rate));
     for (size_t k = 0; k < n; ++k) {

@@ -36,6 +36,9 @@ public:
     void melody(double t0, const std::string& notes, double step, Wave w, double amp, double holdFraction = 0.9);
 
     void normalize(double peak = 0.8);
+    // Scales to an RMS level (full scale 1.0) without letting the peak pass `peak`, so that clips
+    // of different character play back at a similar, gentle loudness.
+    void normalizeLoudness(double rms, double peak);
     void fadeEdges(double seconds = 0.004);
 
     double seconds() const { return double(m_samples.size()) / m_rate; }

@@ -24,8 +24,8 @@ constexpr int P(Part p) { return int(p); }
 }  // namespace
 
 // clang-format off
-const std::vector<ImageSpec>& imageTable() {
-    static const std::vector<ImageSpec> t = {
+const std::vector<ImageRow>& imageTable() {
+    static const std::vector<ImageRow> t = {
         // --- Title screen -----------------------------------------------------------------------
         {"main_bg.png",       {}, {}, 768, 1024, paintTitleBackground},
         // All six title images share one size: the game swaps them keeping the texture rectangle.
@@ -45,7 +45,8 @@ const std::vector<ImageSpec>& imageTable() {
         // --- Character selection and story ------------------------------------------------------
         {"char%d_1.png",      seq(1, 4), {}, 420, 560, paintCharacterSprite, 15},
         {"choose-character.png", {}, {}, 560, 120, paintBanner, 0, hex(0xf06595), "CHOOSE YOUR FRIEND"},
-        {"level_back.png",    {}, {}, 100, 100, paintIconButton, IconBack, hex(0xff922b)},
+        // Starts at scale 1 (one pixel per point) until its first wobble sets it to u.
+        {"level_back.png",    {}, {}, 72, 72, paintIconButton, IconBack, hex(0xff922b)},
         {"Male-1.png",        {}, {}, 768, 1024, paintStory, 1},
         {"Female-2.png",      {}, {}, 768, 1024, paintStory, 2},
         {"female-1.png",      {}, {}, 768, 1024, paintStory, 3},
@@ -66,7 +67,8 @@ const std::vector<ImageSpec>& imageTable() {
         {"setting_soundof.png", {}, {}, 100, 100, paintSoundButton, 0, hex(0xadb5bd)},
         {"share_next_btn.png", {}, {}, 110, 110, paintIconButton, IconNext, hex(0x51cf66)},
         {"share_prev_btn.png", {}, {}, 110, 110, paintIconButton, IconPrev, hex(0x51cf66)},
-        {"PopUp.png",         {}, {}, 620, 660, paintPopup},
+        // Centred on the window; its card holds the 3 x 3 food grid (layout y 225..800).
+        {"PopUp.png",         {}, {}, 620, 760, paintPopup},
         {"PopUpClose.png",    {}, {}, 90, 90, paintIconButton, IconClose, hex(0xff6b6b)},
         {"playarea_injury_complete_bg.png", {}, {}, 768, 1024, paintDim, 0, hex(0x000000, 0.45)},
         {"Food%d_Thumb.png",  seq(1, 9), {}, 150, 150, paintFood, 1},
@@ -146,7 +148,8 @@ const std::vector<ImageSpec>& imageTable() {
         // --- Stage 3 tools and the band-aid picker ----------------------------------------------
         {"bandaid_char_%d.png",      seq(1, 10), {}, 140, 56, paintBandaid},
         {"bandaid_thumb_%d.png",     seq(1, 10), {}, 100, 100, paintBandaidThumb},
-        {"bandaid_board.png",        {}, {}, 560, 640, paintBandaidBoard},
+        // Holds the design grid (layout y 218..698) with its title above.
+        {"bandaid_board.png",        {}, {}, 560, 720, paintBandaidBoard},
         {"bandaid_close_button.png", {}, {}, 90, 90, paintIconButton, IconClose, hex(0xff6b6b)},
         // Shown unscaled at the window centre, so it is window-sized.
         {"black_trans_bg.png",       {}, {}, 320, 480, paintDim, 0, hex(0x000000, 0.55)},
@@ -191,8 +194,8 @@ const std::vector<ImageSpec>& imageTable() {
     return t;
 }
 
-const std::vector<ParticleSpec>& particleTable() {
-    static const std::vector<ParticleSpec> t = {
+const std::vector<ParticleRow>& particleTable() {
+    static const std::vector<ParticleRow> t = {
         // Title and selection sparkles: gold and white twinkles over the whole window. The title
         // puts the system at (0, 0) scaled by u, so the spawn area is the window in node units.
         {"main_screen_particale.plist", [](Emitter& e) {
@@ -325,8 +328,8 @@ void backgroundMusic(Track& t) {
 
 }  // namespace
 
-const std::vector<SoundSpec>& soundTable() {
-    static const std::vector<SoundSpec> t = {
+const std::vector<SoundRow>& soundTable() {
+    static const std::vector<SoundRow> t = {
         {"aah its soothing now.m4a", 1.5, [](Track& s) { s.syllable(0.02, 0.5, 330, 250, 'a', 0.5); say(s, "its soo thing now", 300, 's', 0.5); }},
         {"Aauch.m4a", 0.6, [](Track& s) { s.syllable(0.01, 0.18, 420, 560, 'a', 0.55); s.syllable(0.18, 0.35, 560, 300, 'u', 0.5); }},
         {"ahnn.m4a", 0.6, [](Track& s) { s.syllable(0.02, 0.5, 300, 340, 'a', 0.5); }},
@@ -352,7 +355,7 @@ const std::vector<SoundSpec>& soundTable() {
         {"Eating .m4a", 1.0, [](Track& s) { for (int k = 0; k < 4; ++k) s.noise(k * 0.22, 0.12, 0.45, 900, 100, Env{0.01, 0.08}, 13 + k); say(s, "nom nom", 320, 'h', 0.1); }},
         {"Eye Blink.m4a", 0.25, [](Track& s) { s.tone(0.02, 0.08, 1300, 1900, Wave::Sine, 0.4, Env{0.005, 0.05}); }},
         {"Female.m4a", 0.8, [](Track& s) { say(s, "la la la", 420, 'h'); }},
-        {"Flying Be.m4a", 1.2, [](Track& s) { s.tone(0, 1.2, 230, 240, Wave::Saw, 0.35, Env{0.05, 0.1}, 12, 0.05); }},
+        {"Flying Be.m4a", 1.2, [](Track& s) { s.tone(0, 1.2, 230, 240, Wave::Triangle, 0.35, Env{0.05, 0.1}, 12, 0.05); s.tone(0, 1.2, 460, 480, Wave::Saw, 0.06, Env{0.05, 0.1}, 12, 0.05); }},
         {"Food.m4a", 0.9, [](Track& s) { say(s, "food yum my", 340, 'h'); }},
         {"Frog.m4a", 0.8, [](Track& s) { for (int k = 0; k < 2; ++k) s.tone(0.02 + k * 0.35, 0.25, 190, 140, Wave::Square, 0.35, Env{0.01, 0.1}, 30, 0.15); }},
         {"Mellowtusk_title.m4a", 1.6, [](Track& s) { s.melody(0.02, "C5 E5 G5 C6", 0.14, Wave::Triangle, 0.4, 1.4); bell(s, 0.6, "E6 G6 C7", 0.12, 0.2); }},
@@ -367,7 +370,7 @@ const std::vector<SoundSpec>& soundTable() {
         {"I need a help.m4a", 1.1, [](Track& s) { say(s, "i need a help", 320, 'q'); }},
         {"ICE.m4a", 0.9, [](Track& s) { for (int k = 0; k < 5; ++k) s.noise(k * 0.06, 0.03, 0.35, 9000, 3000, Env{0.001, 0.02}, 20 + k); bell(s, 0.3, "A6 E7", 0.14, 0.25); }},
         {"Its Cool.m4a", 0.9, [](Track& s) { say(s, "its cool", 340, 'h'); }},
-        {"Laser.m4a", 1.0, [](Track& s) { for (int k = 0; k < 8; ++k) s.tone(k * 0.125, 0.1, 1800, 900, Wave::Square, 0.25, Env{0.003, 0.05}); }},
+        {"Laser.m4a", 1.0, [](Track& s) { for (int k = 0; k < 8; ++k) s.tone(k * 0.125, 0.1, 1800, 900, Wave::Triangle, 0.3, Env{0.003, 0.05}); }},
         {"Medical Box.m4a", 0.5, [](Track& s) { s.noise(0, 0.04, 0.4, 3000, 300, Env{0.001, 0.03}, 28); bell(s, 0.05, "G5 C6", 0.12, 0.35); }},
         {"Menu coming from up.m4a", 0.6, [](Track& s) { s.noise(0, 0.55, 0.3, 4000, 400, Env{0.2, 0.2}, 29); s.tone(0.05, 0.45, 300, 900, Wave::Sine, 0.3, Env{0.05, 0.15}); }},
         {"Normal.m4a", 0.3, [](Track& s) { s.syllable(0.02, 0.24, 300, 310, 'u', 0.4); }},
@@ -404,8 +407,8 @@ const std::vector<SoundSpec>& soundTable() {
     return t;
 }
 
-const std::vector<FontSpec>& fontTable() {
-    static const std::vector<FontSpec> t = {
+const std::vector<FontRow>& fontTable() {
+    static const std::vector<FontRow> t = {
         // The story text face.
         {"RobotoCondensed-Italic.ttf", {"/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Italic.ttf"}},
         // The high-five label asks for the family "debussy"; a playful face under that name lets

@@ -38,11 +38,11 @@ enum class Kind { Image, Particle, Sound, Font };
 struct Job {
     Kind kind;
     std::string name;
-    const ImageSpec* image = nullptr;
+    const ImageRow* image = nullptr;
     int i = 0, j = 0;
-    const ParticleSpec* particle = nullptr;
-    const SoundSpec* sound = nullptr;
-    const FontSpec* font = nullptr;
+    const ParticleRow* particle = nullptr;
+    const SoundRow* sound = nullptr;
+    const FontRow* font = nullptr;
     double cost = 1;
     // Results.
     std::string error;
@@ -64,7 +64,7 @@ int countPercentD(const char* p) {
 
 std::vector<Job> expandImages() {
     std::vector<Job> jobs;
-    for (const ImageSpec& s : imageTable()) {
+    for (const ImageRow& s : imageTable()) {
         int n = countPercentD(s.pattern);
         std::vector<int> a = n >= 1 ? s.first : std::vector<int>{0};
         std::vector<int> b = n >= 2 ? s.second : std::vector<int>{0};
@@ -84,24 +84,24 @@ std::vector<Job> expandImages() {
 }
 
 // Renders one image row; the caller owns the returned surface.
-cairo_surface_t* renderImage(const ImageSpec& spec, int i, int j, const std::string& name, std::string& err) {
+cairo_surface_t* renderImage(const ImageRow& row, int i, int j, const std::string& name, std::string& err) {
     ImageCtx ctx;
-    ctx.spec = &spec;
+    ctx.row = &row;
     ctx.i = i;
     ctx.j = j;
     ctx.name = name;
     ctx.rng = Rng(hashName(name));
-    int w = spec.w, h = spec.h;
+    int w = row.w, h = row.h;
     cairo_matrix_t m;
     cairo_matrix_init_identity(&m);
-    if (spec.place) {
-        Placement p = spec.place(ctx);
+    if (row.place) {
+        Placement p = row.place(ctx);
         if (p.w <= 0 || p.h <= 0) {
             // Fit around the ink so that the anchor lands on the rest point.
             cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
             cairo_t* rcr = cairo_create(rec);
             ctx.cr = rcr;
-            spec.paint(ctx);
+            row.paint(ctx);
             cairo_destroy(rcr);
             double x, y, rw, rh;
             cairo_recording_surface_ink_extents(rec, &x, &y, &rw, &rh);
@@ -135,7 +135,7 @@ cairo_surface_t* renderImage(const ImageSpec& spec, int i, int j, const std::str
     ctx.w = w;
     ctx.h = h;
     ctx.rng = Rng(hashName(name));
-    spec.paint(ctx);
+    row.paint(ctx);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) err = cairo_status_to_string(cairo_status(cr));
     cairo_destroy(cr);
     cairo_surface_flush(surf);
@@ -200,7 +200,9 @@ void runParticle(Job& job, const fs::path& out, const std::map<std::string, cons
 void runSound(Job& job, const fs::path& out) {
     Track t(job.sound->seconds);
     job.sound->make(t);
-    t.normalize(job.sound->name == std::string("BG.m4a") ? 0.6 : 0.8);
+    // About -21 dBFS RMS for effects (the music a little lower), never above -3 dBFS peak.
+    bool music = job.sound->name == std::string("BG.m4a");
+    t.normalizeLoudness(music ? 0.07 : 0.09, 0.7);
     t.fadeEdges();
     // The muxer picks the container by name, so encode to a temporary with the same extension.
     std::string ext = fs::path(job.name).extension().string();
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
 
     std::vector<Job> jobs = expandImages();
     std::map<std::string, const Job*> imageByName;
-    for (const ParticleSpec& p : particleTable()) {
+    for (const ParticleRow& p : particleTable()) {
         Job j;
         j.kind = Kind::Particle;
         j.name = p.name;
@@ -273,7 +275,7 @@ int main(int argc, char** argv) {
         j.cost = 1;
         jobs.push_back(j);
     }
-    for (const SoundSpec& s : soundTable()) {
+    for (const SoundRow& s : soundTable()) {
         Job j;
         j.kind = Kind::Sound;
         j.name = s.name;
@@ -281,7 +283,7 @@ int main(int argc, char** argv) {
         j.cost = 2 + s.seconds * 4;
         jobs.push_back(j);
     }
-    for (const FontSpec& f : fontTable()) {
+    for (const FontRow& f : fontTable()) {
         Job j;
         j.kind = Kind::Font;
         j.name = f.name;

@@ -8,10 +8,10 @@
 // Contents: easing curves (sprig::ease) - instant actions - interval actions - composition - easing
 // wrappers.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <cstdarg>
 #include <vector>
 
 #include "sprig/Action.h"
@@ -131,7 +131,9 @@ class CallFunc : public InstantEffect {
 public:
     static CallFunc* create(Ref* target, SelCallFunc selector);
     template <class T>
-    static CallFunc* create(T* target, void (T::*f)()) { return create(target, callSel(f)); }
+    static CallFunc* create(T* target, void (T::*f)()) {
+        return create(target, callSel(f));
+    }
     bool init(Ref* target, SelCallFunc selector);
 
 protected:
@@ -145,7 +147,9 @@ class CallFuncN : public InstantEffect {
 public:
     static CallFuncN* create(Ref* target, SelCallFuncN selector);
     template <class T>
-    static CallFuncN* create(T* target, void (T::*f)(Node*)) { return create(target, callSelN(f)); }
+    static CallFuncN* create(T* target, void (T::*f)(Node*)) {
+        return create(target, callSelN(f));
+    }
     bool init(Ref* target, SelCallFuncN selector);
 
 protected:
@@ -402,7 +406,7 @@ public:
 protected:
     RefPtr<FiniteTimeAction> m_parts[2];
     float m_firstDuration = 0;
-    int m_current = -1;      // part being run, -1 before the first update
+    int m_current = -1;         // part being run, -1 before the first update
     unsigned m_generation = 0;  // changes on start and stop, so a callback that stops us is seen
 };
 

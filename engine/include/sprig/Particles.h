@@ -60,6 +60,9 @@ public:
     // Never null: a missing or broken file is logged once and yields an empty system that draws
     // nothing. Autoreleased.
     static ParticleSystem* create(const std::string& plistFile);
+    // Loads a property list into this system (a missing or broken file gives an empty system,
+    // reported once). For subclasses that are made with new.
+    bool initWithFile(const std::string& plistFile);
     // A system from settings in code; tex null draws soft dots. Autoreleased.
     static ParticleSystem* createWithConfig(const ParticleConfig& config, Texture* tex = nullptr);
     ~ParticleSystem() override;

@@ -1,6 +1,7 @@
 // Everything a game needs from the engine.
 #pragma once
 #include "sprig/Action.h"
+#include "sprig/Actions.h"
 #include "sprig/Application.h"
 #include "sprig/Audio.h"
 #include "sprig/Director.h"
@@ -15,3 +16,4 @@
 #include "sprig/Scheduler.h"
 #include "sprig/Sprite.h"
 #include "sprig/Touch.h"
+#include "sprig/Transitions.h"

@@ -133,7 +133,9 @@ void Sequence::stop() {
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     return createAutoreleased<Spawn>(one, two);
 }
-Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) { return nest<Spawn>(actions, "Spawn"); }
+Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
+    return nest<Spawn>(actions, "Spawn");
+}
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return createWithArray(std::vector<FiniteTimeAction*>(actions));
 }
@@ -182,7 +184,9 @@ void Spawn::stop() {
 
 // --- repeat ----------------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, int times) { return createAutoreleased<Repeat>(action, times); }
+Repeat* Repeat::create(FiniteTimeAction* action, int times) {
+    return createAutoreleased<Repeat>(action, times);
+}
 
 bool Repeat::init(FiniteTimeAction* action, int times) {
     if (!action) {
@@ -216,7 +220,9 @@ void Repeat::update(float t) {
         due = m_times;
     } else {
         u = t * float(m_times);
-        double f = std::floor(double(u) + double(Scheduler::kEpsilon) / inner);
+        // The margin, in runs; capped so that runs shorter than it are not counted early.
+        double slack = std::min(0.5, double(Scheduler::kEpsilon) / inner);
+        double f = std::floor(double(u) + slack);
         due = f <= 0 ? 0 : f >= m_times ? m_times : int(f);
     }
     const unsigned gen = m_generation;
@@ -248,7 +254,9 @@ void Repeat::stop() {
 
 // --- repeat forever --------------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) {

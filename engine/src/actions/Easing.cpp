@@ -144,7 +144,9 @@ EaseBounceIn* EaseBounceIn::create(ActionInterval* a) { return createAutorelease
 EaseBounceOut* EaseBounceOut::create(ActionInterval* a) { return createAutoreleased<EaseBounceOut>(a); }
 EaseBounceInOut* EaseBounceInOut::create(ActionInterval* a) { return createAutoreleased<EaseBounceInOut>(a); }
 EaseElastic* EaseElastic::create(ActionInterval* a, float p) { return createAutoreleased<EaseElastic>(a, p); }
-EaseElasticIn* EaseElasticIn::create(ActionInterval* a, float p) { return createAutoreleased<EaseElasticIn>(a, p); }
+EaseElasticIn* EaseElasticIn::create(ActionInterval* a, float p) {
+    return createAutoreleased<EaseElasticIn>(a, p);
+}
 EaseElasticOut* EaseElasticOut::create(ActionInterval* a, float p) {
     return createAutoreleased<EaseElasticOut>(a, p);
 }

@@ -86,7 +86,9 @@ void CallFunc::apply() {
     if (keep && m_selector) (keep.get()->*m_selector)();
 }
 
-CallFuncN* CallFuncN::create(Ref* target, SelCallFuncN sel) { return createAutoreleased<CallFuncN>(target, sel); }
+CallFuncN* CallFuncN::create(Ref* target, SelCallFuncN sel) {
+    return createAutoreleased<CallFuncN>(target, sel);
+}
 bool CallFuncN::init(Ref* target, SelCallFuncN sel) {
     m_selectorTarget = target;
     m_selector = sel;
@@ -126,7 +128,9 @@ void CallFuncO::apply() {
     if (keep && m_selector) (keep.get()->*m_selector)(object.get());
 }
 
-CallLambda* CallLambda::create(std::function<void()> f) { return createAutoreleased<CallLambda>(std::move(f)); }
+CallLambda* CallLambda::create(std::function<void()> f) {
+    return createAutoreleased<CallLambda>(std::move(f));
+}
 bool CallLambda::init(std::function<void()> f) {
     m_function = std::move(f);
     return true;

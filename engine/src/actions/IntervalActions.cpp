@@ -179,7 +179,9 @@ void FadeTo::update(float t) {
     if (m_target) m_target->setOpacity(channel(m_from + (float(m_to) - m_from) * t));
 }
 
-TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) { return createAutoreleased<TintTo>(d, Color3B{r, g, b}); }
+TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
+    return createAutoreleased<TintTo>(d, Color3B{r, g, b});
+}
 bool TintTo::init(float d, Color3B to) {
     m_to = to;
     return initWithDuration(d);
@@ -209,7 +211,8 @@ void TintBy::startWithTarget(Node* target) {
 }
 void TintBy::update(float t) {
     if (!m_target) return;
-    m_target->setColor({channel(m_from.r + m_dr * t), channel(m_from.g + m_dg * t), channel(m_from.b + m_db * t)});
+    m_target->setColor(
+        {channel(m_from.r + m_dr * t), channel(m_from.g + m_dg * t), channel(m_from.b + m_db * t)});
 }
 
 // --- frame animation -------------------------------------------------------------------------
@@ -237,7 +240,7 @@ void Animate::update(float t) {
     int index = n - 1;
     if (t < 1) {
         // A frame boundary within the scheduler's margin counts as reached, like every deadline.
-        double slack = m_duration > 0 ? double(Scheduler::kEpsilon) * n / m_duration : 0;
+        double slack = m_duration > 0 ? std::min(0.5, double(Scheduler::kEpsilon) * n / m_duration) : 0;
         double f = std::floor(double(t) * n + slack);
         index = f <= 0 ? 0 : f >= n - 1 ? n - 1 : int(f);
     }

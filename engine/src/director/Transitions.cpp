@@ -17,23 +17,40 @@ namespace sprig {
 namespace {
 
 const char* const kKindNames[kTransitionKindCount] = {
-    "CrossFade",       "Fade",
-    "FadeBottomLeft",  "FadeDown",
-    "FadeTopRight",    "FadeUp",
-    "FlipAngular",     "FlipX",
-    "FlipY",           "JumpZoom",
-    "MoveInBottom",    "MoveInLeft",
-    "MoveInRight",     "MoveInTop",
-    "PageTurn",        "Progress",
-    "ProgressHorizontal", "ProgressInOut",
-    "ProgressOutIn",   "ProgressRadialCounterClockwise",
-    "ProgressRadialClockwise", "ProgressVertical",
-    "RotoZoom",        "ShrinkGrow",
-    "SlideInBottom",   "SlideInLeft",
-    "SlideInRight",    "SlideInTop",
-    "SplitColumns",    "SplitRows",
-    "TurnOffTiles",    "ZoomFlipAngular",
-    "ZoomFlipX",       "ZoomFlipY",
+    "CrossFade",
+    "Fade",
+    "FadeBottomLeft",
+    "FadeDown",
+    "FadeTopRight",
+    "FadeUp",
+    "FlipAngular",
+    "FlipX",
+    "FlipY",
+    "JumpZoom",
+    "MoveInBottom",
+    "MoveInLeft",
+    "MoveInRight",
+    "MoveInTop",
+    "PageTurn",
+    "Progress",
+    "ProgressHorizontal",
+    "ProgressInOut",
+    "ProgressOutIn",
+    "ProgressRadialCounterClockwise",
+    "ProgressRadialClockwise",
+    "ProgressVertical",
+    "RotoZoom",
+    "ShrinkGrow",
+    "SlideInBottom",
+    "SlideInLeft",
+    "SlideInRight",
+    "SlideInTop",
+    "SplitColumns",
+    "SplitRows",
+    "TurnOffTiles",
+    "ZoomFlipAngular",
+    "ZoomFlipX",
+    "ZoomFlipY",
 };
 
 }  // namespace
@@ -196,48 +213,59 @@ protected:
         Scene* in = m_in.get();
         Scene* out = m_out.get();
         switch (kind()) {
-        case TransitionKind::MoveInLeft: pose(in, {-W * (1 - p), 0}); break;
-        case TransitionKind::MoveInRight: pose(in, {W * (1 - p), 0}); break;
-        case TransitionKind::MoveInTop: pose(in, {0, H * (1 - p)}); break;
-        case TransitionKind::MoveInBottom: pose(in, {0, -H * (1 - p)}); break;
-        case TransitionKind::SlideInLeft:
-            pose(in, {-W + W * p, 0});
-            pose(out, {W * p, 0});
-            break;
-        case TransitionKind::SlideInRight:
-            pose(in, {W - W * p, 0});
-            pose(out, {-W * p, 0});
-            break;
-        case TransitionKind::SlideInTop:
-            pose(in, {0, H - H * p});
-            pose(out, {0, -H * p});
-            break;
-        case TransitionKind::SlideInBottom:
-            pose(in, {0, -H + H * p});
-            pose(out, {0, H * p});
-            break;
-        case TransitionKind::JumpZoom: jumpZoom(p, W); break;
-        case TransitionKind::RotoZoom:
-            if (p < 0.5f) {
-                float q = 2 * p;
-                pose(out, {0, 0}, std::max(kTiny, 1 - q), 720 * q);
-                pose(in, {0, 0}, kTiny);
-            } else {
-                float q = 2 * (1 - p);
-                pose(out, {0, 0}, kTiny);
-                pose(in, {0, 0}, std::max(kTiny, 1 - q), 720 * q);
+            case TransitionKind::MoveInLeft:
+                pose(in, {-W * (1 - p), 0});
+                break;
+            case TransitionKind::MoveInRight:
+                pose(in, {W * (1 - p), 0});
+                break;
+            case TransitionKind::MoveInTop:
+                pose(in, {0, H * (1 - p)});
+                break;
+            case TransitionKind::MoveInBottom:
+                pose(in, {0, -H * (1 - p)});
+                break;
+            case TransitionKind::SlideInLeft:
+                pose(in, {-W + W * p, 0});
+                pose(out, {W * p, 0});
+                break;
+            case TransitionKind::SlideInRight:
+                pose(in, {W - W * p, 0});
+                pose(out, {-W * p, 0});
+                break;
+            case TransitionKind::SlideInTop:
+                pose(in, {0, H - H * p});
+                pose(out, {0, -H * p});
+                break;
+            case TransitionKind::SlideInBottom:
+                pose(in, {0, -H + H * p});
+                pose(out, {0, H * p});
+                break;
+            case TransitionKind::JumpZoom:
+                jumpZoom(p, W);
+                break;
+            case TransitionKind::RotoZoom:
+                if (p < 0.5f) {
+                    float q = 2 * p;
+                    pose(out, {0, 0}, std::max(kTiny, 1 - q), 720 * q);
+                    pose(in, {0, 0}, kTiny);
+                } else {
+                    float q = 2 * (1 - p);
+                    pose(out, {0, 0}, kTiny);
+                    pose(in, {0, 0}, std::max(kTiny, 1 - q), 720 * q);
+                }
+                break;
+            case TransitionKind::ShrinkGrow: {
+                // The old scene shrinks toward a point right of centre while the new one grows from
+                // the left, quickly at first.
+                float e = ease::rateOut(p, 2);
+                float so = std::max(kTiny, 1 - e), si = std::max(kTiny, e);
+                if (out) pose(out, pivotOffset(out, {W * 2 / 3, H / 2}, so), so);
+                if (in) pose(in, pivotOffset(in, {W / 3, H / 2}, si), si);
+                break;
             }
-            break;
-        case TransitionKind::ShrinkGrow: {
-            // The old scene shrinks toward a point right of centre while the new one grows from
-            // the left, quickly at first.
-            float e = ease::rateOut(p, 2);
-            float so = std::max(kTiny, 1 - e), si = std::max(kTiny, e);
-            if (out) pose(out, pivotOffset(out, {W * 2 / 3, H / 2}, so), so);
-            if (in) pose(in, pivotOffset(in, {W / 3, H / 2}, si), si);
-            break;
-        }
-        default: break;
+            default:
+                break;
         }
     }
 
@@ -297,19 +325,21 @@ private:
 
 TransitionScene* newPoseTransition(TransitionKind kind) {
     switch (kind) {
-    case TransitionKind::Fade:
-    case TransitionKind::JumpZoom:
-    case TransitionKind::MoveInBottom:
-    case TransitionKind::MoveInLeft:
-    case TransitionKind::MoveInRight:
-    case TransitionKind::MoveInTop:
-    case TransitionKind::RotoZoom:
-    case TransitionKind::ShrinkGrow:
-    case TransitionKind::SlideInBottom:
-    case TransitionKind::SlideInLeft:
-    case TransitionKind::SlideInRight:
-    case TransitionKind::SlideInTop: return new PoseTransition();
-    default: return nullptr;
+        case TransitionKind::Fade:
+        case TransitionKind::JumpZoom:
+        case TransitionKind::MoveInBottom:
+        case TransitionKind::MoveInLeft:
+        case TransitionKind::MoveInRight:
+        case TransitionKind::MoveInTop:
+        case TransitionKind::RotoZoom:
+        case TransitionKind::ShrinkGrow:
+        case TransitionKind::SlideInBottom:
+        case TransitionKind::SlideInLeft:
+        case TransitionKind::SlideInRight:
+        case TransitionKind::SlideInTop:
+            return new PoseTransition();
+        default:
+            return nullptr;
     }
 }
 

@@ -77,8 +77,8 @@ Vertex ScenePicture::vertex(const Affine& toWorld, Vec2 at, Vec2 src, float alph
     return {w.x, w.y, u, v, c, c, c, a};
 }
 
-void ScenePicture::drawQuad(Renderer& r, const Affine& toWorld, const Vec2 dst[4], const Vec2 src[4], float alpha,
-                            float shade) const {
+void ScenePicture::drawQuad(Renderer& r, const Affine& toWorld, const Vec2 dst[4], const Vec2 src[4],
+                            float alpha, float shade) const {
     if (!m_texture || alpha <= 0) return;
     Vertex q[4];
     for (int i = 0; i < 4; ++i) q[i] = vertex(toWorld, dst[i], src[i], alpha, shade);
@@ -94,8 +94,8 @@ void ScenePicture::drawRect(Renderer& r, const Affine& toWorld, const Rect& regi
     drawQuad(r, toWorld, c, c, alpha);
 }
 
-void ScenePicture::drawMesh(Renderer& r, const Affine& toWorld, const Vec2* points, int n, const uint16_t* indices,
-                            int ni, float alpha) const {
+void ScenePicture::drawMesh(Renderer& r, const Affine& toWorld, const Vec2* points, int n,
+                            const uint16_t* indices, int ni, float alpha) const {
     if (!m_texture || alpha <= 0 || n <= 0 || ni <= 0) return;
     std::vector<Vertex> v(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) v[size_t(i)] = vertex(toWorld, points[i], points[i], alpha, 1);
@@ -104,7 +104,9 @@ void ScenePicture::drawMesh(Renderer& r, const Affine& toWorld, const Vec2* poin
 
 void fillRect(Renderer& r, const Affine& toWorld, const Rect& rect, Color4F c) {
     if (c.a <= 0) return;
-    const Vec2 p[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.minX(), rect.maxY()},
+    const Vec2 p[4] = {{rect.minX(), rect.minY()},
+                       {rect.maxX(), rect.minY()},
+                       {rect.minX(), rect.maxY()},
                        {rect.maxX(), rect.maxY()}};
     uint8_t a = unit(c.a), cr = unit(c.r * c.a), cg = unit(c.g * c.a), cb = unit(c.b * c.a);
     Vertex q[4];
@@ -128,27 +130,39 @@ protected:
         m_w = win.width;
         m_h = win.height;
         switch (kind()) {
-        case TransitionKind::ProgressHorizontal:
-        case TransitionKind::ProgressVertical:
-        case TransitionKind::ProgressInOut:
-        case TransitionKind::ProgressOutIn:
-        case TransitionKind::ProgressRadialClockwise:
-        case TransitionKind::ProgressRadialCounterClockwise: wipe(r, toWorld, p); break;
-        case TransitionKind::FadeBottomLeft:
-        case TransitionKind::FadeTopRight:
-        case TransitionKind::FadeUp:
-        case TransitionKind::FadeDown:
-        case TransitionKind::TurnOffTiles: tiles(r, toWorld, p); break;
-        case TransitionKind::SplitColumns:
-        case TransitionKind::SplitRows: split(r, toWorld, p); break;
-        case TransitionKind::FlipX:
-        case TransitionKind::FlipY:
-        case TransitionKind::FlipAngular:
-        case TransitionKind::ZoomFlipX:
-        case TransitionKind::ZoomFlipY:
-        case TransitionKind::ZoomFlipAngular: flip(r, toWorld, p); break;
-        case TransitionKind::PageTurn: pageTurn(r, toWorld, p); break;
-        default: crossFade(r, toWorld, p); break;  // CrossFade and the plain Progress
+            case TransitionKind::ProgressHorizontal:
+            case TransitionKind::ProgressVertical:
+            case TransitionKind::ProgressInOut:
+            case TransitionKind::ProgressOutIn:
+            case TransitionKind::ProgressRadialClockwise:
+            case TransitionKind::ProgressRadialCounterClockwise:
+                wipe(r, toWorld, p);
+                break;
+            case TransitionKind::FadeBottomLeft:
+            case TransitionKind::FadeTopRight:
+            case TransitionKind::FadeUp:
+            case TransitionKind::FadeDown:
+            case TransitionKind::TurnOffTiles:
+                tiles(r, toWorld, p);
+                break;
+            case TransitionKind::SplitColumns:
+            case TransitionKind::SplitRows:
+                split(r, toWorld, p);
+                break;
+            case TransitionKind::FlipX:
+            case TransitionKind::FlipY:
+            case TransitionKind::FlipAngular:
+            case TransitionKind::ZoomFlipX:
+            case TransitionKind::ZoomFlipY:
+            case TransitionKind::ZoomFlipAngular:
+                flip(r, toWorld, p);
+                break;
+            case TransitionKind::PageTurn:
+                pageTurn(r, toWorld, p);
+                break;
+            default:
+                crossFade(r, toWorld, p);
+                break;  // CrossFade and the plain Progress
         }
     }
 
@@ -171,21 +185,27 @@ private:
         drawScene(m_out.get(), r, toWorld);
         const float W = m_w, H = m_h;
         switch (kind()) {
-        case TransitionKind::ProgressHorizontal: m_picture.drawRect(r, toWorld, {0, 0, W * p, H}); break;
-        case TransitionKind::ProgressVertical: m_picture.drawRect(r, toWorld, {0, H * (1 - p), W, H * p}); break;
-        case TransitionKind::ProgressInOut:
-            m_picture.drawRect(r, toWorld, {W * (1 - p) / 2, H * (1 - p) / 2, W * p, H * p});
-            break;
-        case TransitionKind::ProgressOutIn: {
-            // Everything outside a centred rectangle that shrinks to nothing.
-            float x0 = W * p / 2, x1 = W - x0, y0 = H * p / 2, y1 = H - y0;
-            m_picture.drawRect(r, toWorld, {0, 0, W, y0});
-            m_picture.drawRect(r, toWorld, {0, y1, W, H - y1});
-            m_picture.drawRect(r, toWorld, {0, y0, x0, y1 - y0});
-            m_picture.drawRect(r, toWorld, {x1, y0, W - x1, y1 - y0});
-            break;
-        }
-        default: radial(r, toWorld, p, kind() == TransitionKind::ProgressRadialClockwise); break;
+            case TransitionKind::ProgressHorizontal:
+                m_picture.drawRect(r, toWorld, {0, 0, W * p, H});
+                break;
+            case TransitionKind::ProgressVertical:
+                m_picture.drawRect(r, toWorld, {0, H * (1 - p), W, H * p});
+                break;
+            case TransitionKind::ProgressInOut:
+                m_picture.drawRect(r, toWorld, {W * (1 - p) / 2, H * (1 - p) / 2, W * p, H * p});
+                break;
+            case TransitionKind::ProgressOutIn: {
+                // Everything outside a centred rectangle that shrinks to nothing.
+                float x0 = W * p / 2, x1 = W - x0, y0 = H * p / 2, y1 = H - y0;
+                m_picture.drawRect(r, toWorld, {0, 0, W, y0});
+                m_picture.drawRect(r, toWorld, {0, y1, W, H - y1});
+                m_picture.drawRect(r, toWorld, {0, y0, x0, y1 - y0});
+                m_picture.drawRect(r, toWorld, {x1, y0, W - x1, y1 - y0});
+                break;
+            }
+            default:
+                radial(r, toWorld, p, kind() == TransitionKind::ProgressRadialClockwise);
+                break;
         }
     }
 
@@ -236,26 +256,40 @@ private:
                 float row = float(j) / float(std::max(1, rows - 1));
                 float q = 0;
                 switch (kind()) {
-                case TransitionKind::FadeTopRight: q = diag; break;
-                case TransitionKind::FadeBottomLeft: q = 1 - diag; break;
-                case TransitionKind::FadeUp: q = row; break;
-                case TransitionKind::FadeDown: q = 1 - row; break;
-                default: break;
+                    case TransitionKind::FadeTopRight:
+                        q = diag;
+                        break;
+                    case TransitionKind::FadeBottomLeft:
+                        q = 1 - diag;
+                        break;
+                    case TransitionKind::FadeUp:
+                        q = row;
+                        break;
+                    case TransitionKind::FadeDown:
+                        q = 1 - row;
+                        break;
+                    default:
+                        break;
                 }
                 if (kind() == TransitionKind::TurnOffTiles) {
                     if (m_rank[size_t(j * cols + i)] < turnedOff) continue;
                 } else {
                     float s = std::clamp(1 - (p * (1 + band) - q) / band, 0.0f, 1.0f);
                     sy = s;
-                    if (kind() == TransitionKind::FadeTopRight || kind() == TransitionKind::FadeBottomLeft) sx = s;
+                    if (kind() == TransitionKind::FadeTopRight || kind() == TransitionKind::FadeBottomLeft)
+                        sx = s;
                 }
                 if (sx <= 0 || sy <= 0) continue;
                 Rect src{i * tw, j * th, tw, th};
                 Vec2 mid{src.midX(), src.midY()};
                 float hx = tw / 2 * sx, hy = th / 2 * sy;
-                const Vec2 d[4] = {{mid.x - hx, mid.y - hy}, {mid.x + hx, mid.y - hy}, {mid.x - hx, mid.y + hy},
+                const Vec2 d[4] = {{mid.x - hx, mid.y - hy},
+                                   {mid.x + hx, mid.y - hy},
+                                   {mid.x - hx, mid.y + hy},
                                    {mid.x + hx, mid.y + hy}};
-                const Vec2 s4[4] = {{src.minX(), src.minY()}, {src.maxX(), src.minY()}, {src.minX(), src.maxY()},
+                const Vec2 s4[4] = {{src.minX(), src.minY()},
+                                    {src.maxX(), src.minY()},
+                                    {src.minX(), src.maxY()},
                                     {src.maxX(), src.maxY()}};
                 m_picture.drawQuad(r, toWorld, d, s4);
             }
@@ -290,7 +324,9 @@ private:
             float dir = k % 2 == 0 ? -1.0f : 1.0f;
             Rect src = columns ? Rect{m_w * k / n, 0, m_w / n, m_h} : Rect{0, m_h * k / n, m_w, m_h / n};
             Vec2 shift = columns ? Vec2{0, dir * m_h * q} : Vec2{dir * m_w * q, 0};
-            const Vec2 s4[4] = {{src.minX(), src.minY()}, {src.maxX(), src.minY()}, {src.minX(), src.maxY()},
+            const Vec2 s4[4] = {{src.minX(), src.minY()},
+                                {src.maxX(), src.minY()},
+                                {src.minX(), src.maxY()},
                                 {src.maxX(), src.maxY()}};
             const Vec2 d[4] = {s4[0] + shift, s4[1] + shift, s4[2] + shift, s4[3] + shift};
             m_picture.drawQuad(r, toWorld, d, s4);
@@ -315,15 +351,19 @@ private:
         auto turn = [&](Vec2 q) {
             Vec2 d = q - mid;
             switch (k) {
-            case TransitionKind::FlipX:
-            case TransitionKind::ZoomFlipX: d = {d.x * c, d.y}; break;
-            case TransitionKind::FlipY:
-            case TransitionKind::ZoomFlipY: d = {d.x, d.y * c}; break;
-            default: {
-                float along = d.x * a.x + d.y * a.y, across = d.x * n.x + d.y * n.y;
-                d = a * along + n * (across * c);
-                break;
-            }
+                case TransitionKind::FlipX:
+                case TransitionKind::ZoomFlipX:
+                    d = {d.x * c, d.y};
+                    break;
+                case TransitionKind::FlipY:
+                case TransitionKind::ZoomFlipY:
+                    d = {d.x, d.y * c};
+                    break;
+                default: {
+                    float along = d.x * a.x + d.y * a.y, across = d.x * n.x + d.y * n.y;
+                    d = a * along + n * (across * c);
+                    break;
+                }
             }
             return mid + d * z;
         };

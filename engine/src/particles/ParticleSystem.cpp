@@ -119,21 +119,22 @@ ParticleSystem::~ParticleSystem() { s_liveParticles -= int(m_particles.size()); 
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* ps = new ParticleSystem();
-    ps->m_file = plistFile;
-    if (const CachedFile* f = loadFile(plistFile)) {
-        Texture* tex = f->embedded.get();
-        const std::string& texName = f->config.textureFileName;
-        if (!texName.empty() && !FileUtils::instance().fullPath(texName).empty()) {
-            // An unreadable image is reported by the cache; its embedded copy, if any, stands in.
-            Texture* fromFile = TextureCache::instance().addImage(texName);
-            if (fromFile) tex = fromFile;
-        }
-        ps->initWithConfig(f->config, tex);
-    } else {
-        ps->initWithConfig(ParticleConfig{}, nullptr);
-    }
+    ps->initWithFile(plistFile);
     ps->autorelease();
     return ps;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    m_file = plistFile;
+    const CachedFile* f = loadFile(plistFile);
+    if (!f) return initWithConfig(ParticleConfig{}, nullptr);  // an empty system that draws nothing
+    Texture* tex = f->embedded.get();
+    const std::string& texName = f->config.textureFileName;
+    if (!texName.empty() && !FileUtils::instance().fullPath(texName).empty()) {
+        // An unreadable image is reported by the cache; its embedded copy, if any, stands in.
+        if (Texture* fromFile = TextureCache::instance().addImage(texName)) tex = fromFile;
+    }
+    return initWithConfig(f->config, tex);
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture* tex) {
