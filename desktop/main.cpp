@@ -11,6 +11,7 @@
 
 #include "AppDelegate.h"
 #include "DesktopHost.h"
+#include "LeakCheck.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
 #include "sprig/Sprig.h"
@@ -118,5 +119,6 @@ int main(int argc, char** argv) {
     sprig::Renderer::setCurrent(nullptr);
     g_renderer.reset();
     g_context.reset();
+    runLeakCheckNow();
     return status;
 }

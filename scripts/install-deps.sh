@@ -8,7 +8,9 @@ PKGS=(
   libsdl2-dev libpng-dev zlib1g-dev libplist-dev libjansson-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcairo2-dev libfreetype-dev libfontconfig-dev
+  default-jdk-headless
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  xvfb xauth x11-apps imagemagick
   fonts-roboto-unhinted fonts-noto-cjk fonts-dejavu-core fonts-comic-neue
 )
 missing=()

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "GameRun.h"
 
@@ -251,6 +253,29 @@ TEST(Title, BackgroundStopsTheFrameLoop) {
     ASSERT_EQ(run.status, 0) << run;
     // The idle cycle's 5 s timer does not run while in the background.
     EXPECT_EQ(run.dump("d").findImage("MORE.png")["actions"].integer(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Width and height from a PNG's header; {0, 0} when the file is not a PNG.
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST(TitleScreenshot, AfterTwoSecondsShowsTheWholeTitle) {
+    std::filesystem::create_directories(MT_TEST_OUTPUT_DIR);
+    std::string shot = std::string(MT_TEST_OUTPUT_DIR) + "/title.png";
+    std::filesystem::remove(shot);
+    GameRun run = play("wait 2\nscreenshot " + shot + "\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(pngSize(shot), (std::pair<int, int>{640, 960}));
+    EXPECT_GT(std::filesystem::file_size(shot), 50'000u) << "a picture, not a blank frame";
 }
 
 }  // namespace

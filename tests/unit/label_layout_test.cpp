@@ -23,7 +23,8 @@ int inkPixels(const Label* l, int x0 = 0, int x1 = 1 << 30) {
     const Image& img = l->texture()->image();
     int n = 0;
     for (int y = 0; y < img.height; ++y)
-        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) n += img.rgba[(size_t(y) * img.width + x) * 4 + 3] > 128;
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x)
+            n += img.rgba[(size_t(y) * img.width + x) * 4 + 3] > 128;
     return n;
 }
 
@@ -32,7 +33,8 @@ std::vector<uint8_t> columns(const Label* l, int x0, int x1) {
     std::vector<uint8_t> out;
     const Image& img = l->texture()->image();
     for (int y = 0; y < img.height; ++y)
-        for (int x = x0; x < std::min(x1, img.width); ++x) out.push_back(img.rgba[(size_t(y) * img.width + x) * 4 + 3]);
+        for (int x = x0; x < std::min(x1, img.width); ++x)
+            out.push_back(img.rgba[(size_t(y) * img.width + x) * 4 + 3]);
     return out;
 }
 
@@ -97,7 +99,8 @@ TEST_F(Labels, ContentSizeFollowsLinesAndLongestLine) {
 
 TEST_F(Labels, WrapsToGivenDimensions) {
     Label* free = Label::create("one two three four five six", kRoboto, 24);
-    Label* boxed = Label::create("one two three four five six", kRoboto, 24, Size(90, 0), TextAlignment::Left);
+    Label* boxed =
+        Label::create("one two three four five six", kRoboto, 24, Size(90, 0), TextAlignment::Left);
     const float line = free->contentSize().height;
     EXPECT_EQ(free->lineCount(), 1);
     EXPECT_GE(boxed->lineCount(), 3);
@@ -108,7 +111,8 @@ TEST_F(Labels, WrapsToGivenDimensions) {
     // A word longer than the line still shows, broken between letters.
     Label* longWord = Label::create("Supercalifragilistic", kRoboto, 24, Size(60, 0));
     EXPECT_GE(longWord->lineCount(), 2);
-    Label* fixed = Label::create("hi", kRoboto, 24, Size(200, 100), TextAlignment::Center, VerticalTextAlignment::Center);
+    Label* fixed = Label::create("hi", kRoboto, 24, Size(200, 100), TextAlignment::Center,
+                                 VerticalTextAlignment::Center);
     EXPECT_EQ(fixed->contentSize(), Size(200, 100));
 }
 
@@ -120,12 +124,9 @@ TEST_F(Labels, OtherScriptsDrawWithFallbackFaces) {
         const char* b;
     };
     const Case cases[] = {
-        {kRoboto, "你好，世界", "你", "好"},
-        {kRoboto, "こんにちは世界", "こ", "ん"},
-        {kRoboto, "Привет, мир", "Ж", "Ы"},
-        {"debussy", "谢谢你", "谢", "你"},
-        {"debussy", "ありがとう", "あ", "り"},
-        {"debussy", "Спасибо", "Д", "Я"},
+        {kRoboto, "你好，世界", "你", "好"},   {kRoboto, "こんにちは世界", "こ", "ん"},
+        {kRoboto, "Привет, мир", "Ж", "Ы"},    {"debussy", "谢谢你", "谢", "你"},
+        {"debussy", "ありがとう", "あ", "り"}, {"debussy", "Спасибо", "Д", "Я"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.font) + " " + c.text);

@@ -105,7 +105,9 @@ protected:
         FileUtils::instance().setAssetRoot(oldRoot);
         fs::remove_all(dir);
     }
-    void write(const std::string& name, const std::string& body) { std::ofstream(dir / name, std::ios::binary) << body; }
+    void write(const std::string& name, const std::string& body) {
+        std::ofstream(dir / name, std::ios::binary) << body;
+    }
     int count(const std::string& needle) const {
         int n = 0;
         for (auto& l : log) n += l.find(needle) != std::string::npos;
@@ -158,20 +160,39 @@ TEST_F(Particles, FileGivesBothEmitterKindsAndItsEmbeddedTexture) {
     fs::remove(dir / "t.png");
 
     std::map<std::string, std::string> common = {
-        {"maxParticles", integer(40)}, {"duration", integer(-1)},  {"particleLifespan", real(0.75)},
-        {"particleLifespanVariance", real(0.25)}, {"angle", real(90)}, {"angleVariance", real(10)},
-        {"startParticleSize", real(32)}, {"finishParticleSize", real(-1)},
+        {"maxParticles", integer(40)},
+        {"duration", integer(-1)},
+        {"particleLifespan", real(0.75)},
+        {"particleLifespanVariance", real(0.25)},
+        {"angle", real(90)},
+        {"angleVariance", real(10)},
+        {"startParticleSize", real(32)},
+        {"finishParticleSize", real(-1)},
         {"FinishParticleSizeVariance", real(3)},  // the case some tools write
-        {"startColorRed", real(1)}, {"startColorAlpha", text("0.5")}, {"blendFuncSource", integer(770)},
-        {"blendFuncDestination", integer(1)}, {"sourcePositionx", real(12)}, {"sourcePositiony", real(34)},
-        {"sourcePositionVariancex", real(5)}, {"textureFileName", text("not-shipped.png")},
+        {"startColorRed", real(1)},
+        {"startColorAlpha", text("0.5")},
+        {"blendFuncSource", integer(770)},
+        {"blendFuncDestination", integer(1)},
+        {"sourcePositionx", real(12)},
+        {"sourcePositiony", real(34)},
+        {"sourcePositionVariancex", real(5)},
+        {"textureFileName", text("not-shipped.png")},
         {"textureImageData", text(embedded)}};
     auto gravity = common;
-    gravity.insert({{"emitterType", integer(0)}, {"gravityx", real(3)}, {"gravityy", real(-200)}, {"speed", real(150)},
-                    {"speedVariance", real(20)}, {"radialAcceleration", real(-7)}, {"tangentialAccelVariance", real(2)}});
+    gravity.insert({{"emitterType", integer(0)},
+                    {"gravityx", real(3)},
+                    {"gravityy", real(-200)},
+                    {"speed", real(150)},
+                    {"speedVariance", real(20)},
+                    {"radialAcceleration", real(-7)},
+                    {"tangentialAccelVariance", real(2)}});
     auto radius = common;
-    radius.insert({{"emitterType", integer(1)}, {"maxRadius", real(60)}, {"maxRadiusVariance", real(4)},
-                   {"minRadius", real(8)}, {"rotatePerSecond", real(-90)}, {"rotatePerSecondVariance", real(15)}});
+    radius.insert({{"emitterType", integer(1)},
+                   {"maxRadius", real(60)},
+                   {"maxRadiusVariance", real(4)},
+                   {"minRadius", real(8)},
+                   {"rotatePerSecond", real(-90)},
+                   {"rotatePerSecondVariance", real(15)}});
     write("gravity.plist", plistXml(gravity));
     write("radius.plist", plistXml(radius));
 
@@ -188,7 +209,9 @@ TEST_F(Particles, FileGivesBothEmitterKindsAndItsEmbeddedTexture) {
         EXPECT_FLOAT_EQ(c.endSize, ParticleConfig::kSizeSameAsStart);
         EXPECT_FLOAT_EQ(c.endSizeVar, 3);
         EXPECT_FLOAT_EQ(c.startColor.a, 0.5f);
-        EXPECT_EQ(ps->position(), Vec2(12, 34));
+        EXPECT_EQ(c.sourcePosition, Vec2(12, 34));
+        EXPECT_EQ(ps->position(), Vec2(0, 0))
+            << "the source is inside the system; its position is the game's";
         EXPECT_EQ(c.sourcePositionVar, Vec2(5, 0));
         EXPECT_EQ(c.blend, (BlendFunc{BlendFunc::SRC_ALPHA, BlendFunc::ONE}));
         // Premultiplied texture and colours: source alpha would apply alpha twice.
@@ -263,7 +286,8 @@ TEST_F(Particles, DurationStopsEmissionAndLiveParticlesFinishTheirLives) {
 
 TEST_F(Particles, MissingOrBrokenFileGivesAnEmptySystemReportedOnce) {
     write("broken.plist", "<?xml version=\"1.0\"?><plist><dict><key>maxParticles</key><integer>5");
-    write("array.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>1</integer></array></plist>");
+    write("array.plist",
+          "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>1</integer></array></plist>");
     write("binary-junk.plist", std::string("bplist00\x01\x02\x03", 11));
     for (const char* name : {"missing.plist", "broken.plist", "array.plist", "binary-junk.plist"}) {
         SCOPED_TRACE(name);
@@ -338,19 +362,21 @@ TEST_F(Particles, GravityAndRadiusEmittersMoveTheirParticles) {
         c.maxRadius = 50;
         c.minRadius = 10;
         c.rotatePerSecond = 90;
+        c.sourcePosition = {5, 7};  // the circle's centre
         ParticleSystem* ps = ParticleSystem::createWithConfig(c);
         ps->update(0.002f);
         auto q = drawn(ps);
         ASSERT_EQ(q.size(), 1u);
-        EXPECT_NEAR(q[0].centre.x, -50, 0.2) << "angle 0 starts on the -x side at the outer radius";
-        EXPECT_NEAR(q[0].centre.y, 0, 0.2);
+        EXPECT_NEAR(q[0].centre.x, 5 - 50, 0.2) << "angle 0 starts on the -x side at the outer radius";
+        EXPECT_NEAR(q[0].centre.y, 7, 0.2);
         ps->update(0.498f);
         q = drawn(ps);
         ASSERT_EQ(q.size(), 1u);
-        EXPECT_NEAR(q[0].centre.length(), 30, 0.01) << "halfway from maxRadius to minRadius";
+        const Vec2 fromCentre = q[0].centre - Vec2{5, 7};
+        EXPECT_NEAR(fromCentre.length(), 30, 0.01) << "halfway from maxRadius to minRadius";
         const float a = 45 * 3.14159265f / 180;
-        EXPECT_NEAR(q[0].centre.x, -30 * std::cos(a), 0.01);
-        EXPECT_NEAR(q[0].centre.y, -30 * std::sin(a), 0.01);
+        EXPECT_NEAR(fromCentre.x, -30 * std::cos(a), 0.01);
+        EXPECT_NEAR(fromCentre.y, -30 * std::sin(a), 0.01);
     }
 }
 

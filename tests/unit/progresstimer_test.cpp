@@ -1,12 +1,13 @@
 // Progress timers: the part of the sprite shown for a percentage, measured as the area and the
 // place of the triangles they submit (recording device, no GL).
+#include "sprig/ProgressTimer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
 #include "render_fake_device.h"
-#include "sprig/ProgressTimer.h"
 #include "sprig/Renderer.h"
 
 namespace sprig {
@@ -48,7 +49,8 @@ protected:
         double cx = 0, cy = 0;
         for (auto& d : dev->draws) {
             for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
-                const Vertex &a = d.vertices[d.indices[i]], &b = d.vertices[d.indices[i + 1]], &c = d.vertices[d.indices[i + 2]];
+                const Vertex &a = d.vertices[d.indices[i]], &b = d.vertices[d.indices[i + 1]],
+                             &c = d.vertices[d.indices[i + 2]];
                 double area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
                 s.area += area;
                 cx += area * (a.x + b.x + c.x) / 3;
@@ -96,9 +98,9 @@ TEST_F(ProgressTimers, BarGrowsFromItsMidpointAlongTheChangingAxis) {
         Vec2 centroid;
     };
     const Case cases[] = {
-        {{1, 1}, {1, 0}, 25, 1250, {87.5f, 25}},   // from the right edge, full height
-        {{0, 0}, {1, 0}, 50, 2500, {25, 25}},      // from the left
-        {{0, 0}, {0, 1}, 20, 1000, {50, 5}},       // upward from the bottom
+        {{1, 1}, {1, 0}, 25, 1250, {87.5f, 25}},     // from the right edge, full height
+        {{0, 0}, {1, 0}, 50, 2500, {25, 25}},        // from the left
+        {{0, 0}, {0, 1}, 20, 1000, {50, 5}},         // upward from the bottom
         {{0.5f, 0.5f}, {1, 1}, 50, 1250, {50, 25}},  // both axes, from the centre
         {{1, 1}, {1, 0}, 0, 0, {0, 0}},
     };

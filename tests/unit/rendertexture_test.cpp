@@ -1,5 +1,7 @@
 // Render textures: drawing into them, reading back and saving upright, showing them in a scene,
 // and behaving when there is no graphics or the save cannot be written.
+#include "sprig/RenderTexture.h"
+
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -15,7 +17,6 @@
 #include "render_fake_device.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Log.h"
-#include "sprig/RenderTexture.h"
 #include "sprig/Renderer.h"
 #include "sprig/Sprite.h"
 
@@ -52,7 +53,8 @@ Sprite* solidSprite(int w, int h, Color4B c) {
 class TempDir {
 public:
     TempDir() {
-        m_path = fs::temp_directory_path() / ("sprig-rt-" + std::to_string(::getpid()) + "-" + std::to_string(s_next++));
+        m_path = fs::temp_directory_path() /
+                 ("sprig-rt-" + std::to_string(::getpid()) + "-" + std::to_string(s_next++));
         fs::create_directories(m_path);
     }
     ~TempDir() {
@@ -197,7 +199,8 @@ TEST(RenderTextureSave, FailedSaveReportsAndKeepsThePreviousFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(log.count("save " + target.string() + " failed"), 1);
     EXPECT_EQ(readFile(target), "previous picture");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary left";
     AutoreleasePool::instance().drain();
 }
 

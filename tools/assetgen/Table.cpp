@@ -199,13 +199,16 @@ const std::vector<ParticleRow>& particleTable() {
         // Title and selection sparkles: gold and white twinkles over the whole window. The title
         // puts the system at (0, 0) scaled by u, so the spawn area is the window in node units.
         {"main_screen_particale.plist", [](Emitter& e) {
-            e.maxParticles = 70; e.lifespan = 2.2; e.lifespanVar = 1.0;
+            e.maxParticles = 240; e.lifespan = 2.2; e.lifespanVar = 1.0;
             e.angle = 90; e.angleVar = 180; e.speed = 12; e.speedVar = 10; e.gravityY = 6;
             e.start = Rgb{1.0, 0.86, 0.35, 0.95}; e.startVar = Rgb{0, 0.12, 0.35, 0.05};
             e.finish = Rgb{1, 1, 1, 0};
             e.startSize = 44; e.startSizeVar = 22; e.finishSize = 12; e.finishSizeVar = 8;
             e.rotationStartVar = 90; e.rotationEnd = 180; e.rotationEndVar = 90;
-            e.sourceX = 361; e.sourceY = 542; e.sourceVarX = 361; e.sourceVarY = 542;
+            // The emitter sits at the node (the scenes place it at a corner, the centre or (0, 0)),
+            // so the variance reaches a whole window away in every direction; a quarter to all of
+            // the particles then land on screen, whichever place and scale a scene picks.
+            e.sourceVarX = 722; e.sourceVarY = 1084;
         }, "sparkle_star.png"},
         // Reward: a short fountain of hearts.
         {"smile_particale.plist", [](Emitter& e) {

@@ -86,6 +86,7 @@ enum class CommandKind {
     Screenshot,   // text = file
     Dump,         // text = file or "-"
     ExpectScene,  // text = scene name
+    Stats,        // logs what is alive (nodes, actions, timers, textures, ...) as one "stats" event
     Quit,
 };
 
@@ -165,8 +166,8 @@ std::string dumpNode(const Node* node);
 // frames: "tap" runs two (down, then up); "drag" runs 1 + F for F = the frames of S seconds (at
 // least 1): down in the first, move k of N in frame 1 + ceil(k*F/N), the up with the last move.
 // Input still queued when the script ends (or at quit) gets one more frame. The run also ends
-// when the director ends or the host finishes the app. dump, screenshot and expect-scene look
-// at the state as it is, between frames.
+// when the director ends or the host finishes the app. dump, screenshot, stats and expect-scene
+// look at the state as it is, between frames.
 class ScriptRunner {
 public:
     ScriptRunner(const Options& options, Application& app, std::vector<Command> script);
@@ -196,6 +197,7 @@ private:
     void screenshot(const Command& c);
     void dump(const Command& c);
     bool expectScene(const Command& c);
+    void stats();
 
     bool m_draw;
     Application& m_app;

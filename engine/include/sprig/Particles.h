@@ -32,6 +32,7 @@ struct ParticleConfig {
     float emissionRate = 0;  // particles per second; 0 = maxParticles / particleLifespan
     float life = 0, lifeVar = 0;
     float angle = 0, angleVar = 0;
+    // Where particles are born, in the system's own space (the node's position is the game's).
     Vec2 sourcePosition, sourcePositionVar;
     Color4F startColor, startColorVar, endColor, endColorVar;
     float startSize = 0, startSizeVar = 0;
@@ -111,8 +112,8 @@ public:
 
 private:
     struct Particle {
-        Vec2 pos;        // node space, from the emission point
-        Vec2 origin;     // emitter origin at emission: world (Free) or parent space (Relative)
+        Vec2 pos;     // node space, from the source position
+        Vec2 origin;  // emitter origin at emission: world (Free) or parent space (Relative)
         Color4F color, deltaColor;
         float size, deltaSize;
         float spin, deltaSpin;

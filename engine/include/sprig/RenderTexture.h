@@ -35,7 +35,8 @@ public:
     // of the texture's size and false.
     bool readImage(Image& out);
     // PNG through a temporary file and a rename, RGB or RGBA; logs "save PATH ok" or
-    // "save PATH failed". A failed save leaves an earlier file untouched.
+    // "save PATH failed". A failed save leaves an earlier file untouched. Without graphics the
+    // blank picture is what gets saved, so the game's flow stays the same.
     bool saveToFile(const std::string& fullPath, bool withAlpha);
 
     int pixelsWide() const { return m_pixelsW; }

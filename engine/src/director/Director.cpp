@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "sprig/Action.h"
+#include "sprig/Label.h"
+#include "sprig/Particles.h"
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
 #include "sprig/Renderer.h"
@@ -135,6 +137,8 @@ void Director::resume() { m_paused = false; }
 void Director::purgeCachedData() {
     TextureCache::instance().removeAllTextures();
     SpriteFrameCache::instance().removeAll();
+    Label::purgeLabelCache();
+    ParticleSystem::purgeCache();
 }
 
 bool Director::isTransitionRunning() const { return m_running && m_running->isTransition(); }

@@ -50,6 +50,7 @@ const Usage kCommands[] = {
     {"screenshot", CommandKind::Screenshot, "screenshot FILE", 1, 1},
     {"dump", CommandKind::Dump, "dump FILE|-", 1, 1},
     {"expect-scene", CommandKind::ExpectScene, "expect-scene NAME", 1, 1},
+    {"stats", CommandKind::Stats, "stats", 0, 0},
     {"quit", CommandKind::Quit, "quit", 0, 0},
 };
 
@@ -254,6 +255,7 @@ std::vector<Command> parseScript(std::string_view text, std::string_view fileNam
                 c.text = std::string(args[0]);
                 break;
             case CommandKind::Back:
+            case CommandKind::Stats:
             case CommandKind::Background:
             case CommandKind::Foreground:
             case CommandKind::Quit:

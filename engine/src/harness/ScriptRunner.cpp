@@ -7,13 +7,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sprig/Action.h"
 #include "sprig/Application.h"
+#include "sprig/Audio.h"
 #include "sprig/Director.h"
 #include "sprig/Harness.h"
+#include "sprig/Label.h"
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
+#include "sprig/Particles.h"
 #include "sprig/Platform.h"
 #include "sprig/Renderer.h"
+#include "sprig/Sprite.h"
 #include "sprig/Texture.h"
 
 namespace sprig {
@@ -164,6 +169,9 @@ bool ScriptRunner::beforeFrame() {
                     return false;
                 }
                 break;
+            case CommandKind::Stats:
+                stats();
+                break;
             case CommandKind::Quit:
                 m_next = m_script.size();
                 break;
@@ -265,6 +273,23 @@ bool ScriptRunner::expectScene(const Command& c) {
         std::fprintf(stderr, "%s:%d: expect-scene: expected '%s', there is no running scene yet\n",
                      m_scriptName.c_str(), c.line, c.text.c_str());
     return false;
+}
+
+// Between frames the autorelease pool is empty, so every count is what the game really holds.
+// Soak runs sample this once a simulated minute and check that nothing grows without bound.
+void ScriptRunner::stats() {
+    Director& d = Director::instance();
+    const AudioDevice* audio = SoundEngine::instance().device();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "nodes=%lld actions=%zu timers=%zu textures=%d refs=%lld particles=%d cache=%zu bridge=%zu "
+                  "voices=%d faces=%zu",
+                  static_cast<long long>(Node::liveNodes()), d.actionManager().actionCount(),
+                  d.scheduler().timerCount(), Texture::liveCount(), static_cast<long long>(Ref::liveCount()),
+                  ParticleSystem::liveParticleCount(), TextureCache::instance().size(),
+                  MessageBridge::instance().registrationCount(), audio ? audio->activeVoices() : 0,
+                  Label::cachedFaceCount());
+    EventLog::instance().event("stats", line);
 }
 
 }  // namespace sprig

@@ -26,7 +26,8 @@ bool hasFontExtension(const std::string& name) {
     auto dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == "ttf" || ext == "otf" || ext == "ttc" || ext == "otc";
 }
 
@@ -36,14 +37,14 @@ std::string baseName(const std::string& path) {
 }
 
 bool isCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x2FDF) ||   // radicals
-           (c >= 0x3000 && c <= 0x30FF) ||   // CJK punctuation, hiragana, katakana
-           (c >= 0x31F0 && c <= 0x31FF) ||   // katakana extensions
-           (c >= 0x3400 && c <= 0x4DBF) ||   // extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // unified ideographs
-           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-           (c >= 0xFF00 && c <= 0xFFEF) ||   // half- and full-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);   // supplementary ideographs
+    return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+           (c >= 0x3000 && c <= 0x30FF) ||  // CJK punctuation, hiragana, katakana
+           (c >= 0x31F0 && c <= 0x31FF) ||  // katakana extensions
+           (c >= 0x3400 && c <= 0x4DBF) ||  // extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // unified ideographs
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // half- and full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 }  // namespace

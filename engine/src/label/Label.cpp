@@ -28,11 +28,9 @@ std::u32string decodeUtf8(const std::string& s) {
             ++i;
             continue;
         }
-        size_t extra = 0;
-        char32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
+        // Continuation bytes after a lead byte of 110xxxxx, 1110xxxx or 11110xxx.
+        const size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+        char32_t cp = c & (0x7F >> (extra + 1));
         bool ok = extra > 0 && i + extra < n;
         for (size_t k = 1; ok && k <= extra; ++k) {
             auto cc = static_cast<unsigned char>(s[i + k]);
@@ -94,8 +92,12 @@ void copyBitmap(const FT_Bitmap& bm, Glyph& g) {
         // A negative pitch stores the rows bottom-up.
         const uint8_t* row = bm.buffer + size_t(bm.pitch >= 0 ? y : g.h - 1 - y) * size_t(pitch);
         uint8_t* out = &g.alpha[size_t(y) * size_t(g.w)];
-        for (int x = 0; x < g.w; ++x)
-            out[x] = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+        for (int x = 0; x < g.w; ++x) {
+            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+                out[x] = row[x];
+            else
+                out[x] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+        }
     }
 }
 
@@ -288,7 +290,8 @@ void Label::render() {
         }
         if (!glyphs.empty() && glyphs.back().face == g.face && FT_HAS_KERNING(g.face)) {
             FT_Vector k{0, 0};
-            if (FT_Get_Kerning(g.face, glyphs.back().index, g.index, FT_KERNING_DEFAULT, &k) == 0) g.kern = k.x;
+            if (FT_Get_Kerning(g.face, glyphs.back().index, g.index, FT_KERNING_DEFAULT, &k) == 0)
+                g.kern = k.x;
         }
         glyphs.push_back(std::move(g));
     }
@@ -308,7 +311,8 @@ void Label::render() {
     int textWidth = 0;
     for (const Line& l : lines) textWidth = std::max(textWidth, l.width);
     const int w = std::min(kMaxSide, m_dimensions.width > 0 ? int(std::ceil(m_dimensions.width)) : textWidth);
-    const int h = std::min(kMaxSide, m_dimensions.height > 0 ? int(std::ceil(m_dimensions.height)) : textHeight);
+    const int h =
+        std::min(kMaxSide, m_dimensions.height > 0 ? int(std::ceil(m_dimensions.height)) : textHeight);
     m_lines = int(lines.size());
     if (w <= 0 || h <= 0) {
         // Only empty lines: no picture, but the lines still take their height.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "particles/ParticleTexture.h"
@@ -60,7 +61,9 @@ public:
         if (!v) return def;
         double d = def;
         switch (plist_get_node_type(v)) {
-            case PLIST_REAL: plist_get_real_val(v, &d); break;
+            case PLIST_REAL:
+                plist_get_real_val(v, &d);
+                break;
             case PLIST_UINT: {
                 uint64_t u = 0;
                 plist_get_uint_val(v, &u);
@@ -80,7 +83,8 @@ public:
                 if (end != s.c_str()) d = parsed;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (!std::isfinite(d) || std::fabs(d) > 1e9) return def;
         return float(d);
@@ -94,11 +98,10 @@ public:
     std::string string(const char* key) const {
         plist_t v = find(key);
         if (!v || plist_get_node_type(v) != PLIST_STRING) return {};
-        char* s = nullptr;
-        plist_get_string_val(v, &s);
-        std::string out = s ? s : "";
-        std::free(s);
-        return out;
+        // Pointer and length: the copying getter asserts (aborts) on a NUL inside the string.
+        uint64_t len = 0;
+        const char* s = plist_get_string_ptr(v, &len);
+        return s ? std::string(s, ::strnlen(s, size_t(len))) : std::string();
     }
 
     Color4F color(const char* prefix) const {
@@ -218,8 +221,9 @@ bool ParticleConfig::parse(const std::string& data, ParticleConfig& out) {
     c.startSpinVar = d.number("rotationStartVariance");
     c.endSpin = d.number("rotationEnd");
     c.endSpinVar = d.number("rotationEndVariance");
-    if (d.find("blendFuncSource")) c.blend.src = uint32_t(d.number("blendFuncSource"));
-    if (d.find("blendFuncDestination")) c.blend.dst = uint32_t(d.number("blendFuncDestination"));
+    // A negative factor has no unsigned value (the conversion would be undefined): read it as 0.
+    if (d.find("blendFuncSource")) c.blend.src = uint32_t(std::max(0.0f, d.number("blendFuncSource")));
+    if (d.find("blendFuncDestination")) c.blend.dst = uint32_t(std::max(0.0f, d.number("blendFuncDestination")));
     c.mode = d.number("emitterType") == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
     c.gravity = {d.number("gravityx"), d.number("gravityy")};
     c.speed = d.number("speed");

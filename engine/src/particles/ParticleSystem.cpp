@@ -8,6 +8,7 @@
 #include "sprig/Log.h"
 #include "sprig/Particles.h"
 #include "sprig/Platform.h"
+#include "sprig/Scheduler.h"
 #include "sprig/Sprite.h"
 
 namespace sprig {
@@ -91,12 +92,14 @@ const CachedFile* loadFile(const std::string& name) {
     CachedFile& f = cache[path];
     std::string data;
     if (!FileUtils::instance().readFile(path, data) || !ParticleConfig::parse(data, f.config)) {
-        if (EventLog::instance().assetMissing(name)) logLine("ASSET: %s is not a readable particle file", name.c_str());
+        if (EventLog::instance().assetMissing(name))
+            logLine("ASSET: %s is not a readable particle file", name.c_str());
         return nullptr;
     }
     f.ok = true;
     const ParticleConfig& c = f.config;
-    bool fileExists = !c.textureFileName.empty() && !FileUtils::instance().fullPath(c.textureFileName).empty();
+    bool fileExists =
+        !c.textureFileName.empty() && !FileUtils::instance().fullPath(c.textureFileName).empty();
     if (!fileExists && !c.textureImageData.empty()) {
         Image img;
         if (decodeTextureImageData(c.textureImageData, img))
@@ -147,11 +150,11 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, T
 bool ParticleSystem::initWithConfig(const ParticleConfig& c, Texture* tex) {
     m_config = c;
     m_config.maxParticles = std::max(0, c.maxParticles);
+    s_liveParticles -= int(m_particles.size());
     m_particles.clear();
     m_particles.reserve(size_t(m_config.maxParticles));
     m_texture = tex;
     m_blend = forPremultiplied(c.blend);
-    setPosition(c.sourcePosition);
     m_active = m_config.maxParticles > 0;
     m_elapsed = 0;
     m_emitCounter = 0;
@@ -203,11 +206,17 @@ void ParticleSystem::emit(const Affine& toWorld, const Affine& toParent) {
     p.timeToLive = std::max(0.0f, c.life + c.lifeVar * random11());
     p.pos = {c.sourcePositionVar.x * random11(), c.sourcePositionVar.y * random11()};
     switch (m_positionType) {
-        case ParticlePositionType::Free: p.origin = toWorld.apply({0, 0}); break;
-        case ParticlePositionType::Relative: p.origin = toParent.apply({0, 0}); break;
-        case ParticlePositionType::Grouped: break;
+        case ParticlePositionType::Free:
+            p.origin = toWorld.apply({0, 0});
+            break;
+        case ParticlePositionType::Relative:
+            p.origin = toParent.apply({0, 0});
+            break;
+        case ParticlePositionType::Grouped:
+            break;
     }
-    const float life = p.timeToLive > 0 ? p.timeToLive : 1;  // rates of a particle that dies at once do not matter
+    const float life =
+        p.timeToLive > 0 ? p.timeToLive : 1;  // rates of a particle that dies at once do not matter
     p.color = varied(c.startColor, c.startColorVar);
     Color4F end = varied(c.endColor, c.endColorVar);
     p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
@@ -249,7 +258,8 @@ void ParticleSystem::update(float dt) {
     if (m_active) {
         const int room = c.maxParticles - int(m_particles.size());
         if (room > 0) {
-            float perSecond = c.emissionRate > 0 ? c.emissionRate : (c.life > 0 ? float(c.maxParticles) / c.life : 0);
+            float perSecond =
+                c.emissionRate > 0 ? c.emissionRate : (c.life > 0 ? float(c.maxParticles) / c.life : 0);
             m_emitCounter += dt;
             int n = 0;
             float rate = 0;
@@ -268,7 +278,9 @@ void ParticleSystem::update(float dt) {
             if (perSecond <= 0) m_emitCounter = 0;
         }
         m_elapsed += dt;
-        if (c.duration != ParticleConfig::kDurationInfinity && m_elapsed >= c.duration) stopSystem();
+        // Within the scheduler's margin counts as reached, so 30 frames of 1/60 s make 0.5 s.
+        if (c.duration != ParticleConfig::kDurationInfinity && m_elapsed + Scheduler::kEpsilon >= c.duration)
+            stopSystem();
     }
 
     for (size_t i = 0; i < m_particles.size();) {
@@ -320,23 +332,28 @@ void ParticleSystem::draw(Renderer& r, const Affine& toWorld) {
     // Maps where a particle was emitted (in world or parent space) into today's node space, so it
     // lands in the same place whatever target the system is being drawn into.
     Affine originToNode;
-    if (m_positionType == ParticlePositionType::Free) originToNode = worldToNodeTransform();
-    else if (m_positionType == ParticlePositionType::Relative) originToNode = nodeToParentTransform().inverse();
+    if (m_positionType == ParticlePositionType::Free)
+        originToNode = worldToNodeTransform();
+    else if (m_positionType == ParticlePositionType::Relative)
+        originToNode = nodeToParentTransform().inverse();
     const float opacity = m_opacity / 255.0f;
 
     for (const Particle& p : m_particles) {
         if (p.size <= 0) continue;
-        Vec2 local = p.pos;
+        Vec2 local = m_config.sourcePosition + p.pos;
         if (m_positionType != ParticlePositionType::Grouped) local += originToNode.apply(p.origin);
         const Vec2 centre = toWorld.apply(local);
         const float h = p.size * 0.5f;
         const float rad = p.spin * kPi / 180;
         const float cs = std::cos(rad), sn = std::sin(rad);
         // Clockwise spin in a y-up space.
-        auto corner = [&](float x, float y) { return centre + linear.apply({x * cs + y * sn, -x * sn + y * cs}); };
+        auto corner = [&](float x, float y) {
+            return centre + linear.apply({x * cs + y * sn, -x * sn + y * cs});
+        };
         const float a = clamp01(p.color.a) * opacity;
         auto ch = [&](float v) { return uint8_t(std::lround(clamp01(v) * a * 255)); };
-        const uint8_t cr = ch(p.color.r), cg = ch(p.color.g), cb = ch(p.color.b), ca = uint8_t(std::lround(a * 255));
+        const uint8_t cr = ch(p.color.r), cg = ch(p.color.g), cb = ch(p.color.b),
+                      ca = uint8_t(std::lround(a * 255));
         const Vec2 bl = corner(-h, -h), br = corner(h, -h), tl = corner(-h, h), tr = corner(h, h);
         const Vertex q[4] = {{bl.x, bl.y, 0, 1, cr, cg, cb, ca},
                              {br.x, br.y, 1, 1, cr, cg, cb, ca},

@@ -57,7 +57,8 @@ void RenderTexture::releaseTarget() {
 
 Renderer* RenderTexture::prepare() {
     Renderer* r = m_pixelsW > 0 && m_pixelsH > 0 ? currentRenderer() : nullptr;
-    if (r && m_target && m_serial != r->serial()) m_target = 0;  // its context is gone, and the picture with it
+    if (r && m_target && m_serial != r->serial())
+        m_target = 0;  // its context is gone, and the picture with it
     if (r && !m_target) {
         uint32_t colour = 0;
         m_target = r->device().createTarget(m_pixelsW, m_pixelsH, &colour);

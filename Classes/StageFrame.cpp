@@ -1,0 +1,566 @@
+#include "StageFrame.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "HelloWorld.h"
+#include "HostCalls.h"
+#include "Layout.h"
+#include "Lvel_screen.h"
+#include "MenuPanel.h"
+#include "TovActions.h"
+#include "TovButton.h"
+#include "TovButtonImage.h"
+#include "TovImage.h"
+#include "TovLayer.h"
+#include "TovNavigation.h"
+#include "TovParticle.h"
+#include "TovTimer.h"
+
+using namespace sprig;
+
+namespace {
+
+enum Tag {
+    TagSettings = 1000,
+    TagHome = 1001,
+    TagMenu = 1002,
+    TagSound = 1003,
+    TagNext = 1005,
+    TagPrevious = 1006,
+    TagKit = 5000,
+};
+
+// Where home, menu and sound wait, and the heights they drop to when the panel opens.
+constexpr Vec2 kSettingsAt{-220, 355};
+constexpr Vec2 kDropFrom{-220, 360};
+constexpr float kDropY[3] = {235, 125, 15};
+
+SoundEngine& sound() { return SoundEngine::instance(); }
+
+void setImages(TovButtonImage* item, const char* image) {
+    item->changeNormalImage(image);
+    item->changeSelectedImage(image);
+}
+
+TovButtonImage* button(const char* image, Ref* target, SelMenuHandler sel, int tag) {
+    TovButtonImage* b = TovButtonImage::imageAdd(image, image, target, sel);
+    b->applyTag(tag);
+    return b;
+}
+
+}  // namespace
+
+const StageLayout& StageFrame::stageLayout() const {
+    static const StageLayout layout;
+    return layout;
+}
+
+Vec2 StageFrame::centreOffset(Vec2 o) const { return Layout::point(o.x, o.y); }
+
+// --- build ------------------------------------------------------------------------------------
+
+bool StageFrame::init() {
+    if (!XTLayer::init()) return false;
+
+    MessageBridge& bridge = MessageBridge::instance();
+    bridge.removeGroup("HelloWorldSelectors");
+    bridge.add("HelloWorldSelectors", "ChangeLabelSelector", callSelND(&StageFrame::ChangeLabelSelector), this);
+
+    nextFoodTag = FoodMenu::kFirstTag;
+    sound().setBackgroundMusicVolume(0.5f);
+
+    setTouchEnabled(true);
+    storeWindowSize();
+
+    Vec2 centre = Layout::point(384, 512);
+    background = TovImage::imageAdd(this, "background.png", centre.x, centre.y);
+    background->applyScaleX(widthScale);
+    background->applyScaleY(heightScale);
+
+    addBreathingLayers(1.005f, 1.01f);
+
+    createCharacterMethod();
+    setCharacterMethod();
+    normalExpression();
+    startIdleExpressions();
+
+    Vec2 hint = Layout::point(-200, 251);
+    hintBanner = TovImage::imageAdd(this, "hint1.png", hint.x, hint.y);
+    hintBanner->applyScaleX(widthScale);
+    hintBanner->applyScaleY(heightScale);
+
+    buildStageContent();
+    buildKit();
+    buildFoodButton();
+    buildSettings();
+    applySoundSwitch();
+
+    TovTimer::TovSchedule(this, schedSel(&StageFrame::hungryMethod), stageLayout().hungerInterval);
+    setAlldustMethod();
+    Create_Food_Menu();
+
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::call_keyback), 0.4f);
+    return true;
+}
+
+void StageFrame::buildKit() {
+    const StageLayout& L = stageLayout();
+    const float u = Layout::uniformScale();
+    kitState = 1;
+
+    kitButton = button("setting_close.png", this, menuSel(&StageFrame::Item_selecton), TagKit);
+    Vec2 from = centreOffset(L.kitButtonFrom), at = centreOffset(L.kitButtonAt);
+    kitButton->applyPosition(from.x, from.y);
+    kitButton->applyScale(L.kitButtonScale * u);
+    kitButton->applyAction(TovMoveTo::applyMove(0.5f, at.x, at.y));
+
+    std::vector<MenuItem*> items{kitButton};
+    Vec2 built = centreOffset(L.toolsBuiltAt);
+    for (int k = 0; k < L.toolCount; ++k) {
+        TovButtonImage* tool =
+            button(L.toolImages[k], this, menuSel(&StageFrame::Item_selecton), TagKit + 1 + k);
+        tool->applyPosition(built.x, built.y);
+        tool->applyScale(L.toolScale * u);
+        toolButtons[k] = tool;
+        items.push_back(tool);
+    }
+    kitPanel = MenuPanel::createWithArray(items);
+    addChild(kitPanel, 50);
+
+    kitButton->applyEnabled(false);
+    for (int k = 0; k < L.toolCount; ++k) {
+        toolButtons[k]->applyEnabled(false);
+        toolButtons[k]->applyHidden(true);
+    }
+    // The kit opens by itself.
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::item_bunch1_display), 0.6f);
+}
+
+void StageFrame::buildFoodButton() {
+    const StageLayout& L = stageLayout();
+    const float u = Layout::uniformScale();
+    foodButton = TovButtonImage::imageAdd("Food_Btn.png", "Food_Btn.png", this, menuSel(&StageFrame::Show_Food_Menu));
+    foodButton->applyScale(0.5f * u);
+    Vec2 from = Layout::point(L.foodMenuFrom.x, L.foodMenuFrom.y);
+    Vec2 at = Layout::point(L.foodMenuAt.x, L.foodMenuAt.y);
+    foodMenu = TovButton::btnAdd(foodButton, this, from.x, from.y);
+    reorderChild(foodMenu, 20);
+    foodMenu->applyAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(2.1f), TovShow::create(),
+                                                     TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, at.x, at.y)),
+                                                     nullptr));
+
+    Platform& platform = Platform::instance();
+    const float before = float(platform.random32() % 3u + 2u);
+    const float after = float(platform.random32() % 3u + 2u);
+    foodButton->applyAction(TovRepeatForever::applyRepeatForever(TovSequence::applySequence(
+        TovDelayTime::applyDelayTime(before), TovScaleTo::applyScale(0.15f, 0.8f * u, 1.0f * u),
+        TovScaleTo::applyScale(0.15f, 1.0f * u, 0.8f * u), TovScaleTo::applyScale(0.15f, 0.8f * u, 1.0f * u),
+        TovScaleTo::applyScale(0.15f, 1.0f * u, 0.8f * u), TovScaleTo::applyScale(0.15f, 1.0f * u, 1.0f * u),
+        TovDelayTime::applyDelayTime(after), nullptr)));
+}
+
+void StageFrame::buildSettings() {
+    const StageLayout& L = stageLayout();
+    const float u = Layout::uniformScale();
+    settingsState = 1;
+    const SelMenuHandler onPress = menuSel(&StageFrame::Settings);
+
+    settingsButton = button("setting_setting.png", this, onPress, TagSettings);
+    homeButton = button("setting_home.png", this, onPress, TagHome);
+    menuButton = button("setting_menu.png", this, onPress, TagMenu);
+    soundButton = button("setting_soundon.png", this, onPress, TagSound);
+    nextButton = button("share_next_btn.png", this, onPress, TagNext);
+    auto put = [&](TovButtonImage* b, Vec2 offset) {
+        Vec2 p = centreOffset(offset);
+        b->applyPosition(p.x, p.y);
+        b->applyScale(u);
+    };
+    put(settingsButton, kSettingsAt);
+    for (TovButtonImage* b : {homeButton, menuButton, soundButton}) put(b, kDropFrom);
+    put(nextButton, L.nextAt);
+
+    std::vector<MenuItem*> items{homeButton, menuButton, soundButton, nextButton};
+    if (L.hasPrevious) {
+        previousButton = button("share_prev_btn.png", this, onPress, TagPrevious);
+        put(previousButton, L.previousAt);
+        items.push_back(previousButton);
+    }
+    items.push_back(settingsButton);
+    settingsPanel = MenuPanel::createWithArray(items);
+    settingsPanel->setEnabled(true);
+    addChild(settingsPanel, 100);
+
+    for (TovButtonImage* b : {homeButton, menuButton, soundButton}) {
+        b->applyEnabled(false);
+        b->applyHidden(true);
+    }
+}
+
+void StageFrame::applySoundSwitch() {
+    if (sound_On_Off == 1) {
+        setImages(soundButton, "setting_soundon.png");
+        sound().setBackgroundMusicVolume(stageLayout().soundOnMusic);
+        sound().setEffectsVolume(1.0f);
+    } else {
+        setImages(soundButton, "setting_soundof.png");
+        sound().setBackgroundMusicVolume(0.0f);
+        sound().setEffectsVolume(0.0f);
+    }
+}
+
+void StageFrame::Create_Food_Menu() {
+    food.build(this, foodMenu->position(), characterNumber(), this, menuSel(&StageFrame::FoodThumbAction), nextFoodTag);
+}
+
+// --- settings panel ---------------------------------------------------------------------------
+
+void StageFrame::squash(Node* item) {
+    const float u = Layout::uniformScale();
+    item->runAction(TovSequence::applySequence(
+        TovScaleTo::applyScale(0.1f, 1.1f * u, 1.0f * u), TovScaleTo::applyScale(0.1f, 1.0f * u, 1.1f * u),
+        TovScaleTo::applyScale(0.1f, 1.1f * u, 1.0f * u), TovScaleTo::applyScale(0.1f, 1.0f * u, 1.1f * u),
+        TovScaleTo::applyScale(0.2f, u), nullptr));
+}
+
+void StageFrame::hideHintFor(float seconds) {
+    hintBanner->applyAction(TovSequence::applySequence(TovHide::create(), TovDelayTime::applyDelayTime(seconds),
+                                                       TovShow::create(), nullptr));
+}
+
+void StageFrame::Settings(Ref* item) {
+    auto* node = dynamic_cast<Node*>(item);
+    if (!node) return;
+    sound().playEffect("button_pressed.m4a");
+    TovButtonImage* dropping[3] = {homeButton, menuButton, soundButton};
+
+    switch (node->tag()) {
+        case TagSettings:
+            squash(settingsButton);
+            if (settingsState == 1) {
+                // A second press is ignored until settingEnabled, while the items drop.
+                settingsButton->applyEnabled(false);
+                TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::settingEnabled), 1.0f);
+                Vec2 top = centreOffset(kDropFrom);
+                for (int i = 0; i < 3; ++i) {
+                    TovButtonImage* b = dropping[i];
+                    b->stopAllActions();
+                    b->applyPosition(top.x, top.y);
+                    b->applyHidden(false);
+                    Vec2 to = centreOffset({kDropFrom.x, kDropY[i]});
+                    b->applyAction(TovSequence::applySequence(
+                        TovDelayTime::applyDelayTime(0.1f * float(i)),
+                        TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, to.x, to.y)), nullptr));
+                }
+                settingsState = 2;
+            } else if (settingsState == 2) {
+                Vec2 top = centreOffset(kDropFrom);
+                for (TovButtonImage* b : dropping) {
+                    b->stopAllActions();
+                    b->applyAction(TovSequence::applySequence(
+                        TovEaseBackIn::applyAction(TovMoveTo::applyMove(1.0f, top.x, top.y)), TovHide::create(),
+                        nullptr));
+                    b->applyEnabled(false);
+                }
+                settingsState = 1;
+            }
+            break;
+        case TagHome: settingsHome(); break;
+        case TagMenu: settingsMenu(); break;
+        case TagSound:
+            squash(soundButton);
+            if (sound_On_Off == 1) {
+                sound_On_Off = 0;
+                soundButton->changeNormalImage("setting_soundof.png");
+                sound().setBackgroundMusicVolume(0.0f);
+                sound().setEffectsVolume(0.0f);
+            } else {
+                soundButton->changeNormalImage("setting_soundon.png");
+                sound().setBackgroundMusicVolume(stageLayout().soundOnMusic);
+                sound().setEffectsVolume(1.0f);
+                sound_On_Off = 1;
+            }
+            break;
+        case TagNext: settingsNext(); break;
+        case TagPrevious: settingsPrevious(); break;
+        default: break;
+    }
+}
+
+void StageFrame::settingsHome() {
+    sound().stopAllEffects();
+    sound().playEffect("button_pressed.m4a");
+    SpriteFrameCache::instance().removeUnusedSpriteFrames();
+    TovNavigation::presentView(HelloWorld::scene(), SlideInLeft, 0.5f);
+    squash(homeButton);
+}
+
+void StageFrame::settingsMenu() {
+    sound().stopAllEffects();
+    sound().playEffect("button_pressed.m4a");
+    hideHintFor(5.0f);
+    squash(menuButton);
+    TovNavigation::presentView(Lvel_screen::scene(), SlideInLeft, 0.8f);
+    stopAllActions();
+}
+
+void StageFrame::settingsNext() {
+    setKeypadEnabled(false);
+    hideHintFor(5.0f);
+    squash(nextButton);
+    if (Scene* next = nextStageScene()) TovNavigation::presentView(next, ProgressRadialClockwise, 0.5f);
+}
+
+void StageFrame::settingsPrevious() {
+    if (!previousButton) return;
+    setKeypadEnabled(false);
+    hideHintFor(2.0f);
+    squash(previousButton);
+    if (Scene* previous = previousStageScene()) TovNavigation::presentView(previous, SlideInLeft, 0.8f);
+}
+
+void StageFrame::settingEnabled(float) {
+    for (TovButtonImage* b : {settingsButton, homeButton, menuButton, soundButton}) b->applyEnabled(true);
+}
+
+void StageFrame::showPlayareaButtonMethod() {
+    settingsPanel->setVisible(true);
+    settingsPanel->setEnabled(true);
+    foodButton->applyHidden(false);
+    foodButton->applyEnabled(true);
+}
+
+void StageFrame::hidePlayareaButtonMethod() {
+    settingsPanel->setVisible(false);
+    settingsPanel->setEnabled(false);
+    foodButton->applyHidden(true);
+    foodButton->applyEnabled(false);
+}
+
+// --- kit --------------------------------------------------------------------------------------
+
+void StageFrame::item_bunch1_display(float) {
+    const StageLayout& L = stageLayout();
+    if (L.kitOpenSound) sound().playEffect("Medical Box.m4a");
+    kitButton->applyHidden(false);
+    kitButton->applyEnabled(false);
+    setImages(kitButton, "setting_open.png");
+    for (int k = 0; k < L.toolCount; ++k) toolButtons[k]->applyHidden(false);
+    if (kitState == 1) {
+        Vec2 from = centreOffset(L.toolsOpenFrom);
+        for (int k = 0; k < L.toolCount; ++k) {
+            TovButtonImage* tool = toolButtons[k];
+            tool->stopAllActions();
+            tool->applyPosition(from.x, from.y);
+            Vec2 to = centreOffset({L.toolsOpenX[k], L.toolsRowY});
+            tool->applyAction(TovSequence::applySequence(
+                TovDelayTime::applyDelayTime(0.1f * float(k)),
+                TovEaseBounceOut::applyEaseBounceOut(TovMoveTo::applyMove(0.3f, to.x, to.y)), nullptr));
+            tool->applyEnabled(true);
+        }
+        kitState = 2;
+    }
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::kit_close), L.kitCloseAfterOpen);
+}
+
+void StageFrame::kit_close(float) {
+    const StageLayout& L = stageLayout();
+    if (L.kitCloseSound) sound().playEffect("Medical Box.m4a");
+    kitButton->applyEnabled(true);
+    setImages(kitButton, "setting_close.png");
+    if (kitCloseRequest == 2) {
+        kitCloseRequest = 0;
+        for (int k = 0; k < L.toolCount; ++k) toolButtons[k]->applyHidden(true);
+        Vec2 dip = centreOffset({L.kitDipX, L.kitButtonAt.y}), home = centreOffset(L.kitButtonAt);
+        kitButton->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(0.3f, dip.x, dip.y),
+                                                          TovMoveTo::applyMove(0.3f, home.x, home.y), nullptr));
+    }
+}
+
+void StageFrame::Item_selecton(Ref* item) {
+    auto* node = dynamic_cast<Node*>(item);
+    if (!node) return;
+    const StageLayout& L = stageLayout();
+    kitPressed();
+    sound().playEffect("button_pressed.m4a");
+    loopSoundArmed = 1;
+    hideButtonMethod();
+
+    const int tag = node->tag();
+    if (tag == TagKit) {
+        if (kitState != 2 || L.kitButtonCloseSound) sound().playEffect("Medical Box.m4a");
+        kitButton->applyEnabled(false);
+        setImages(kitButton, "setting_open.png");
+        if (kitState == 2) {
+            Vec2 home = centreOffset(L.toolsClosedAt);
+            for (int k = 0; k < L.toolCount; ++k) {
+                TovButtonImage* tool = toolButtons[k];
+                tool->stopAllActions();
+                tool->applyAction(TovSequence::applySequence(
+                    TovDelayTime::applyDelayTime(0.1f * float(k)),
+                    TovEaseBackIn::applyAction(TovMoveTo::applyMove(0.5f, home.x, home.y)), nullptr));
+                tool->applyEnabled(false);
+            }
+            kitState = 1;
+            kitCloseRequest = 2;
+            TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::kit_close), L.kitCloseAfterClose);
+        } else if (kitState == 1) {
+            item_bunch1_display();
+            kitState = 2;
+        }
+        return;
+    }
+
+    const int tool = tag - TagKit;
+    if (tool < 1 || tool > L.toolCount) return;
+    setImages(toolButtons[tool - 1], "blankbtn.png");
+    selectedTool = L.toolHints[tool - 1];
+    hidePlayareaButtonMethod();
+    hintMethod();
+    toolState = tool;
+    takeKitTool(tool);
+}
+
+void StageFrame::restoreToolButton(int tool) {
+    const StageLayout& L = stageLayout();
+    if (tool < 1 || tool > L.toolCount) return;
+    setImages(toolButtons[tool - 1], L.toolImages[tool - 1]);
+}
+
+void StageFrame::hideButtonMethod(float) {
+    if (stageLayout().hideEnablesKit) kitPanel->setEnabled(true);
+    hintBanner->stopAllActions();
+    hintBanner->applyAction(TovMoveTo::applyMove(0.5f, Layout::x(-200), hintBanner->fetchPositionY()));
+    returnKitTool();
+}
+
+void StageFrame::hintMethod() {
+    const float u = Layout::uniformScale();
+    hintBanner->stopAllActions();
+    char image[32];
+    std::snprintf(image, sizeof image, "hint%d.png", selectedTool);
+    hintBanner->imageChange(image);
+    hintBanner->applyAction(TovRepeatForever::applyRepeatForever(TovSequence::applySequence(
+        TovScaleTo::applyScale(0.5f, 1.1f * u), TovScaleTo::applyScale(0.5f, 1.0f * u), nullptr)));
+    hintBanner->applyAction(TovSequence::applySequence(
+        TovDelayTime::applyDelayTime(0.0f),
+        TovEaseBounceOut::applyEaseBounceOut(TovMoveTo::applyMove(1.0f, Layout::x(145), hintBanner->fetchPositionY())),
+        nullptr));
+}
+
+// --- reward, hunger, back key, host -----------------------------------------------------------
+
+void StageFrame::showParticaleMethod(float) {
+    Vec2 at = Layout::point(360, 385);
+    TovParticle* p = TovParticle::particleAdd(nullptr, "smile_particale.plist", at.x, at.y);
+    p->applyScaleX(widthScale);
+    p->applyScaleY(heightScale);
+    addChild(p, 50);
+    p->setDuration(1.0f);
+    rewardParticle = p;  // an earlier one plays out where it is
+    rewardPlayed();
+}
+
+void StageFrame::hungryMethod(float) { sound().playEffect("Eating .m4a"); }
+
+void StageFrame::call_keyback(float) { setKeypadEnabled(true); }
+
+void StageFrame::keyBackClicked() {
+    sound().stopAllEffects();
+    callHost("getInstance");
+}
+
+void StageFrame::ChangeLabelSelector(Node*, void*) {
+    TovNavigation::presentView(Lvel_screen::scene());
+    logLine("Tested OK");
+}
+
+// --- feeding ----------------------------------------------------------------------------------
+
+void StageFrame::Show_Food_Menu(Ref*) {
+    foodMenuOpen = 1;
+    hidePlayareaButtonMethod();
+    sound().playEffect("button_pressed.m4a");
+
+    // The happy face stays while the popup is open.
+    stopIdleExpressions();
+    TovTimer::TovUnschedule(this, schedSel(&CharacterLayer::normalExpression));
+    happyExpression();
+
+    kitPanel->setVisible(false);
+    kitPanel->setEnabled(false);
+    foodMenu->setVisible(false);
+    foodMenu->setEnabled(false);
+    food.open();
+    foodMenuOpened();
+}
+
+void StageFrame::Hide_Food_Menu() {
+    const StageLayout& L = stageLayout();
+    foodMenuOpen = 0;
+    showPlayareaButtonMethod();
+    sound().playEffect("button_pressed.m4a");
+
+    Vec2 back = Layout::point(L.foodMenuBackAt.x, L.foodMenuBackAt.y);
+    foodMenu->stopAllActions();
+    foodMenu->applyAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(0.6f), TovShow::create(),
+                                                     TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, back.x, back.y)),
+                                                     nullptr));
+    kitPanel->setVisible(true);
+    kitPanel->setEnabled(true);
+    foodMenu->setVisible(true);
+    foodMenu->setEnabled(true);
+    startIdleExpressions();
+
+    food.close(foodMenu->position());
+    foodMenuClosed();
+}
+
+void StageFrame::FoodThumbAction(Ref* item) {
+    auto* node = dynamic_cast<Node*>(item);
+    if (!node) return;
+    const char* clip = FoodMenu::voiceClip(node->tag());
+    if (!clip) return;
+    sound().playEffect("button_pressed.m4a");
+    sound().playEffect(clip);
+    food.eat(node->tag(), this, callSel(&StageFrame::Eat_Sound));
+    Hide_Food_Menu();
+}
+
+void StageFrame::Eat_Sound() {
+    sound().playEffect("Swallow.m4a");
+    runAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(1.3f),
+                                         TovCallFunc::create(this, callSel(&StageFrame::Belch_Sound)), nullptr));
+    startIdleExpressions();
+}
+
+void StageFrame::Belch_Sound() { sound().playEffect("Belch.m4a"); }
+
+// --- touch pipeline ---------------------------------------------------------------------------
+
+void StageFrame::xtTouchesBegan(const TouchSet& set, TouchEvent*) {
+    readTouch(set);
+    stopIdleExpressions();
+    if (stageLayout().touchStopsBreathing) stopFollowingParts();
+    if (faceFollowsFinger == 1) followFinger(beganFactors(), true);
+    stageTouchBegan();
+    // The close mark of a closed popup is a point on the food button; only an open popup closes.
+    if (foodMenuOpen == 1 && food.closeMarkContains(touchPoint)) Hide_Food_Menu();
+    toolTouchBegan();
+}
+
+void StageFrame::xtTouchesMoved(const TouchSet& set, TouchEvent*) {
+    readTouch(set);
+    if (faceFollowsFinger == 1) followFinger(movedFactors(), false);
+    toolTouchMoved();
+}
+
+void StageFrame::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
+    readTouch(set);
+    logLine("x--->%f,y--->%f", touchPoint.x, touchPoint.y);
+    stopFollowingParts();
+    touchEndedCleanup();
+    if (faceFollowsFinger == 1) returnFaceParts(stageLayout().returnBreath, true);
+    if (!toolTouchEnded()) startIdleExpressions();
+}

@@ -1,0 +1,6 @@
+// Default sanitizer settings of the game binary (sanitizer builds only).
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is loaded with dlopen and keeps thread-local state; tracking that dynamic TLS
+// makes the leak checker read stale ranges and crash, so it is left to the static TLS scan.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
