@@ -9,15 +9,22 @@
 #include <memory>
 #include <string>
 
+#include <ctime>
+
 #include "AppDelegate.h"
 #include "DesktopHost.h"
 #include "LeakCheck.h"
+#include "WindowRunner.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
 #include "sprig/Sprig.h"
+#include "sprig/Window.h"
 
 #ifndef MT_DEFAULT_ASSET_DIR
 #define MT_DEFAULT_ASSET_DIR "assets"
+#endif
+#ifndef MT_DEMO_SCRIPT
+#define MT_DEMO_SCRIPT "tools/demo/road.script"
 #endif
 
 namespace {
@@ -39,7 +46,8 @@ std::string defaultDataDir() {
     return "mellowtusk-data";
 }
 
-// Headless drawing: the GL context is made the first time something needs to draw.
+// Headless drawing: the GL context is made the first time something needs to draw. A window
+// has its own context, made before launch.
 std::unique_ptr<sprig::GraphicsContext> g_context;
 std::unique_ptr<sprig::Renderer> g_renderer;
 
@@ -49,6 +57,20 @@ sprig::Renderer* makeHeadlessRenderer(int w, int h) {
     g_renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(g_context->screenTarget()));
     sprig::Renderer::setCurrent(g_renderer.get());
     return g_renderer.get();
+}
+
+sprig::Renderer* makeWindowRenderer(sprig::GraphicsContext& window) {
+    g_renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(window.screenTarget()));
+    sprig::Renderer::setCurrent(g_renderer.get());
+    return g_renderer.get();
+}
+
+// A window session's seed when none is given: new each run, and written into the recording so
+// that the session can be replayed.
+uint32_t seedFromClock() {
+    struct timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (uint32_t(ts.tv_sec) * 2654435761u) ^ uint32_t(ts.tv_nsec);
 }
 
 }  // namespace
@@ -74,9 +96,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 2;
     }
+
+    // --- a window, or headless where none can be had -----------------------------------------
+    std::unique_ptr<sprig::Window> window;
     if (!opt.headless) {
-        std::fprintf(stderr, "mellowtusk: no window support in this build yet; running headless\n");
-        opt.headless = true;
+        if (!opt.record.empty() && !opt.script.empty()) {
+            std::fprintf(stderr,
+                         "mellowtusk: --record cannot be used with --script: the script's input would be "
+                         "missing from the recording\n");
+            return 2;
+        }
+        sprig::WindowSettings settings;
+        settings.title = "Mellowtusk";
+        settings.width = opt.windowWidth;
+        settings.height = opt.windowHeight;
+        std::string why;
+        window = sprig::createSdlWindow(settings, why);
+        if (!window) {
+            opt.headless = true;
+            if (opt.script.empty()) {
+                std::fprintf(stderr, "mellowtusk: %s; playing the demo headless (screenshots go to the current folder)\n",
+                             why.c_str());
+                opt.script = MT_DEMO_SCRIPT;
+                if (!sprig::loadScript(opt.script, script, err)) {
+                    std::fprintf(stderr, "%s\n", err.c_str());
+                    return 2;
+                }
+            } else {
+                std::fprintf(stderr, "mellowtusk: %s; playing the script headless\n", why.c_str());
+            }
+        }
     }
 
     // --- platform ------------------------------------------------------------------------
@@ -96,7 +145,8 @@ int main(int argc, char** argv) {
     }
     sprig::Platform& platform = sprig::Platform::instance();
     platform.setLanguage(opt.language);
-    platform.seedRandom(opt.seed.value_or(1));
+    const uint32_t seed = opt.seed ? *opt.seed : (window ? seedFromClock() : 1u);
+    platform.seedRandom(seed);
     auto host = std::make_unique<DesktopHost>(
         opt.hostBack == sprig::HostBackMode::Step ? HostBackReaction::Step : HostBackReaction::Ignore,
         std::set<std::string>(opt.hostWithout.begin(), opt.hostWithout.end()));
@@ -104,21 +154,42 @@ int main(int argc, char** argv) {
     platform.setHost(std::move(host));
 
     sprig::Director& director = sprig::Director::instance();
-    director.setFrameSize(opt.windowWidth, opt.windowHeight);
     director.setBackKeyHook([hostPtr] { hostPtr->onBackKey(); });
-    int w = opt.windowWidth, h = opt.windowHeight;
-    director.setRendererFactory([w, h] { return makeHeadlessRenderer(w, h); });
-    sprig::SoundEngine::instance().setDevice(sprig::createNullAudioDevice());
+    if (window) {
+        director.setFrameSize(window->pixelWidth(), window->pixelHeight());
+        sprig::Renderer* renderer = makeWindowRenderer(*window);
+        director.setRendererFactory([renderer] { return renderer; });
+        sprig::SoundEngine::instance().setDevice(sprig::createSdlAudioDevice());
+    } else {
+        director.setFrameSize(opt.windowWidth, opt.windowHeight);
+        int w = opt.windowWidth, h = opt.windowHeight;
+        director.setRendererFactory([w, h] { return makeHeadlessRenderer(w, h); });
+        sprig::SoundEngine::instance().setDevice(sprig::createNullAudioDevice());
+    }
 
     // --- play ----------------------------------------------------------------------------
     AppDelegate app;
-    app.applicationDidFinishLaunching();
-    int status = sprig::ScriptRunner(opt, app, std::move(script)).run();
+    int status = 0;
+    if (window) {
+        WindowRunner runner(opt, *window, app, std::move(script));
+        if (!opt.record.empty() && !runner.record(opt.record, replayCommandLine(opt, seed, opt.record), err)) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return 2;
+        }
+        app.applicationDidFinishLaunching();
+        status = runner.run();
+    } else {
+        app.applicationDidFinishLaunching();
+        status = sprig::ScriptRunner(opt, app, std::move(script)).run();
+    }
 
     sprig::Director::reset();
+    // The audio thread reads the device's clips until the device is closed.
+    sprig::SoundEngine::instance().setDevice(nullptr);
     sprig::Renderer::setCurrent(nullptr);
     g_renderer.reset();
     g_context.reset();
+    window.reset();
     runLeakCheckNow();
     return status;
 }

@@ -1,0 +1,811 @@
+// Stage 1's frame, character and feeding, played through the headless harness: the build, the kit,
+// the settings panel, the back key and the host's message, the face that follows the finger, the
+// double-tap reaction, each character's parts on their rest points, the idle expressions, and the
+// food popup with one feeding's timeline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameRun.h"
+
+using scenario::GameRun;
+using scenario::Json;
+using scenario::play;
+
+namespace {
+
+constexpr double kW = 320, kH = 480;
+const double kU = (kW / 768 + kH / 1024) / 2;  // the uniform sprite scale
+const double kSX = kW / 768, kSY = kH / 1024;  // the canvas scale
+
+using Point = std::pair<double, double>;
+
+Point canvas(double x, double y) { return {x * kW / 768, y * kH / 1024}; }
+// Menu items are placed as offsets from the window centre.
+Point offset(double dx, double dy) { return {kW / 2 + dx * kW / 768, kH / 2 + dy * kH / 1024}; }
+
+std::string at(Point p) { return std::to_string(p.first) + " " + std::to_string(p.second); }
+std::string tapAt(Point p) { return "tap " + at(p) + "\n"; }
+std::string doubleTapAt(Point p) { return tapAt(p) + tapAt(p); }
+
+const char* const kChangeLabel =
+    "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n";
+
+// The settled title's play button, found by a first run.
+Point playButtonCentre() {
+    static Point c = [] {
+        GameRun r = play("wait 2\ndump d\n");
+        Json w = r.dump("d").findImage("PLAY.png")["world"];
+        return Point{w[0].number() + w[2].number() / 2, w[1].number() + w[3].number() / 2};
+    }();
+    return c;
+}
+
+enum class Road {
+    StoryTap,    // a tap on the story card opens the stage; its release is the stage's first touch
+    StoryTimer,  // the card's 6 s timer opens it (characters 1 and 4 only); no touch reaches it
+};
+
+// From launch to stage 1 with character n in front of the turntable. With the story tap the
+// script continues in the stage's first frames; with the timer about 0.2 s into the stage.
+std::string toStage(int n, Road road = Road::StoryTap) {
+    static const char* const kTurn[5] = {"", "", "drag 448 550 288 550 0.2 6\nwait 0.7\n",
+                                         "drag 448 550 288 550 0.2 6\nwait 0.7\ndrag 448 550 288 550 0.2 6\nwait 0.7\n",
+                                         "drag 288 550 448 550 0.2 6\nwait 0.7\n"};
+    std::string s = "wait 2\n" + tapAt(playButtonCentre()) + "wait 2.5\nexpect-scene Lvel_screen\nunits canvas\n" +
+                    kTurn[n] + "tap 368 550\nunits points\n";
+    if (road == Road::StoryTimer) return s + "wait 6.2\nexpect-scene Playarea1\n";
+    return s + "wait 1\nexpect-scene story_view\ntap 20 460\nexpect-scene Playarea1\n";
+}
+
+double stageStart(const GameRun& run) { return run.firstTime("scene", "Playarea1").value_or(NAN); }
+
+std::vector<double> playTimes(const GameRun& run, const std::string& clip) {
+    std::vector<double> t;
+    for (auto& l : run.lines("sound"))
+        if (l.detail.rfind("play " + clip + " ", 0) == 0) t.push_back(l.t);
+    return t;
+}
+
+int countPlays(const GameRun& run, const std::string& clip) { return int(playTimes(run, clip).size()); }
+
+Json stageLayer(const Json& dump) { return dump.findClass("Playarea1"); }
+
+Json imagePrefix(const Json& dump, const std::string& prefix) {
+    return dump.findNode([&](const Json& n) { return n["image"].string().rfind(prefix, 0) == 0; });
+}
+
+Point position(const Json& node) { return {node["position"][0].number(), node["position"][1].number()}; }
+Point worldCentre(const Json& node) {
+    Json w = node["world"];
+    return {w[0].number() + w[2].number() / 2, w[1].number() + w[3].number() / 2};
+}
+
+::testing::AssertionResult near(Point got, Point want, double tolerance = 0.01) {
+    if (std::fabs(got.first - want.first) <= tolerance && std::fabs(got.second - want.second) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << got.first << ", " << got.second << ") is not (" << want.first
+                                         << ", " << want.second << ")";
+}
+
+std::string character(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+std::string outputFile(const std::string& name) {
+    std::filesystem::create_directories(MT_TEST_OUTPUT_DIR);
+    std::string path = std::string(MT_TEST_OUTPUT_DIR) + "/" + name;
+    std::filesystem::remove(path);
+    return path;
+}
+
+// Buttons of the frame, in world points.
+const Point kKitButton = offset(-280, -380);
+const Point kSettingsButton = offset(-220, 355);
+const Point kNextButton = offset(260, 345);
+Point dropped(int i) { return offset(-220, i == 0 ? 235 : i == 1 ? 125 : 15); }  // home, menu, sound
+const Point kFoodButton = canvas(645, 230);
+const Point kCloseMark = canvas(660, 860);
+const Point kThumb[9] = {canvas(200, 700), canvas(384, 725), canvas(568, 725), canvas(200, 525), canvas(384, 500),
+                         canvas(568, 500), canvas(200, 300), canvas(384, 300), canvas(568, 300)};
+const double kToolX[5] = {-170, -70, 30, 150, 265};
+
+// The face of an idle stage: a point on the face, away from every button.
+const Point kOnFace = canvas(380, 560);
+
+// ================================================================================================
+// Build
+// ================================================================================================
+
+// Breathing: scale-to 1.0, then to peak, one second each, for ever (starting from 1.0).
+double breath(double age, double peak) {
+    double phase = std::fmod(age, 2.0);
+    if (phase < 1.0) return age < 2.0 ? 1.0 : peak - (peak - 1.0) * phase;
+    return 1.0 + (peak - 1.0) * (phase - 1.0);
+}
+
+TEST(StageFrame, BuildsTheFrameInOrder) {
+    GameRun run = play(toStage(1, Road::StoryTimer) + "wait 1.3\ndump a\nwait 1.25\ndump b\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_TRUE(run.inOrder({{"volume", "music 0.50"},
+                             {"sound", "play Normal.m4a*"},
+                             {"volume", "music 0.50"},
+                             {"volume", "effects 1.00"},
+                             {"transition", "none 0 Playarea1"},
+                             {"scene", "Playarea1"}}))
+        << run;
+    const double start = stageStart(run);
+
+    for (const char* name : {"a", "b"}) {
+        Json d = run.dump(name);
+        Json stage = stageLayer(d);
+        ASSERT_TRUE(stage) << d;
+        const double age = d["t"].number() - start;
+        SCOPED_TRACE(std::string("dump ") + name + ", stage age " + std::to_string(age));
+
+        Json bg = stage["children"][0];
+        EXPECT_EQ(bg["image"].string(), "background.png");
+        EXPECT_TRUE(near(position(bg), {160, 240}));
+        EXPECT_NEAR(bg["scale"][0].number(), kSX, 1e-4);
+        EXPECT_NEAR(bg["scale"][1].number(), kSY, 1e-4);
+        // Body, face, hair and front layer, at the origin, each breathing.
+        for (int i = 1; i <= 4; ++i) {
+            Json layer = stage["children"][i];
+            EXPECT_EQ(layer["class"].string(), "TovLayer") << i;
+            EXPECT_TRUE(near(position(layer), {0, 0})) << i;
+            EXPECT_EQ(layer["actions"].integer(), 1) << i;
+            const double want = breath(age, i == 4 ? 1.01 : 1.005);
+            EXPECT_NEAR(layer["scale"][0].number(), want, 3e-4) << i;
+            EXPECT_NEAR(layer["scale"][1].number(), want, 3e-4) << i;
+        }
+    }
+
+    Json d = run.dump("a");
+    Json hint = d.findImage("hint1.png");
+    EXPECT_TRUE(near(position(hint), canvas(-200, 251)));
+    EXPECT_NEAR(hint["scale"][0].number(), kSX, 1e-4);
+
+    // The kit has opened by itself and its button takes presses again.
+    Json kit = d.findImage("setting_close.png");
+    EXPECT_EQ(kit["tag"].integer(), 5000);
+    EXPECT_TRUE(kit["enabled"].boolean());
+    EXPECT_TRUE(near(position(kit), offset(-280, -380) - Point{0, 0} == Point{} ? Point{} : [] {
+        Point p = offset(-280, -380);
+        return Point{p.first - kW / 2, p.second - kH / 2};
+    }()));
+    EXPECT_NEAR(kit["scale"][0].number(), 0.95 * kU, 1e-4);
+    for (int k = 1; k <= 5; ++k) {
+        Json tool = d.findImage("iteam_btn_" + std::to_string(k) + ".png");
+        EXPECT_EQ(tool["tag"].integer(), 5000 + k);
+        EXPECT_TRUE(tool["visible"].boolean()) << k;
+        EXPECT_TRUE(tool["enabled"].boolean()) << k;
+        EXPECT_NEAR(worldCentre(tool).first, offset(kToolX[k - 1], -430).first, 0.05) << k;
+        EXPECT_NEAR(position(tool).second, offset(0, -430).second - kH / 2, 0.05) << k;
+        EXPECT_NEAR(tool["scale"][0].number(), 0.9 * kU, 1e-4);
+    }
+    Json kitPanel = d.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 50; });
+    EXPECT_EQ(kitPanel["children"].size(), 6u);
+
+    // The food button waits off the right edge for 2.1 s.
+    Json foodMenu = d.findClass("TovButton");
+    EXPECT_EQ(foodMenu["z"].integer(), 20);
+    EXPECT_TRUE(near(position(foodMenu), canvas(1000, 230)));
+    EXPECT_NEAR(d.findImage("Food_Btn.png")["scale"][0].number(), 0.5 * kU, 1e-4);
+
+    // Settings: home, menu, sound hidden and disabled; next and settings usable.
+    Json settings = d.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
+    ASSERT_EQ(settings["children"].size(), 5u);
+    const char* order[5] = {"setting_home.png", "setting_menu.png", "setting_soundon.png", "share_next_btn.png",
+                            "setting_setting.png"};
+    const int tags[5] = {1001, 1002, 1003, 1005, 1000};
+    for (int i = 0; i < 5; ++i) {
+        Json item = settings["children"][i];
+        EXPECT_EQ(item["image"].string(), order[i]);
+        EXPECT_EQ(item["tag"].integer(), tags[i]);
+        EXPECT_EQ(item["visible"].boolean(), i >= 3) << order[i];
+        EXPECT_EQ(item["enabled"].boolean(), i >= 3) << order[i];
+        EXPECT_NEAR(item["scale"][0].number(), kU, 1e-4);
+    }
+    EXPECT_TRUE(near(worldCentre(settings["children"][3]), kNextButton, 0.05));
+    EXPECT_TRUE(near(worldCentre(settings["children"][4]), kSettingsButton, 0.05));
+
+    // The food popup waits, shrunk to nothing, on the food button.
+    for (const char* image : {"playarea_injury_complete_bg.png", "PopUp.png", "PopUpClose.png"}) {
+        Json part = d.findImage(image);
+        EXPECT_EQ(part["z"].integer(), 60) << image;
+        EXPECT_EQ(part["scale"][0].number(), 0) << image;
+        EXPECT_TRUE(near(position(part), canvas(1000, 230))) << image;
+    }
+    for (int i = 0; i < 9; ++i) {
+        Json thumb = d.findImage("Food" + std::to_string(i + 1) + "_Thumb.png");
+        EXPECT_EQ(thumb["tag"].integer(), 2001 + i);
+        EXPECT_FALSE(thumb["enabled"].boolean());
+        EXPECT_EQ(thumb["scale"][0].number(), 0);
+        EXPECT_TRUE(near(worldCentre(thumb), kThumb[i], 0.05)) << i;
+    }
+    Json eaten = d.findImage("Food1_Eating.png");
+    EXPECT_FALSE(eaten["visible"].boolean());
+    EXPECT_TRUE(near(position(eaten), canvas(600, 365)));
+    for (const char* puff : {"Fire_Particals.plist", "After_normal_eating_particale.plist"}) {
+        EXPECT_FALSE(d.findImage(puff)["visible"].boolean()) << puff;
+        EXPECT_TRUE(near(position(d.findImage(puff)), canvas(261, 347))) << puff;
+    }
+}
+
+TEST(StageFrame, RunsItsSchedules) {
+    GameRun run = play(toStage(4, Road::StoryTimer) + "wait 45\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const double start = stageStart(run);
+
+    std::vector<double> hungry = playTimes(run, "Eating .m4a");
+    ASSERT_EQ(hungry.size(), 2u) << run;
+    EXPECT_NEAR(hungry[0] - start, 20, 0.05);
+    EXPECT_NEAR(hungry[1] - start, 40, 0.05);
+
+    // With nobody touching, one face every 3 s; each but the normal one has the normal face after.
+    static const std::set<std::string> kFaces = {"Happy.m4a", "SAD.m4a",     "tired.m4a",
+                                                 "hit.m4a",   "oi.m4a",      "Eye Blink.m4a",
+                                                 "Confused.m4a", "double eye blink.m4a"};
+    int faces = 0;
+    for (auto& l : run.lines("sound")) {
+        std::string clip = l.detail.substr(5, l.detail.find(" id=") - 5);
+        if (l.detail.rfind("play ", 0) != 0 || !kFaces.count(clip)) continue;
+        ++faces;
+        double age = l.t - start;
+        EXPECT_NEAR(age, 3 * std::round(age / 3), 0.05) << clip << " at " << age;
+    }
+    EXPECT_GE(faces, 10) << run;
+    EXPECT_GE(countPlays(run, "Normal.m4a"), faces);
+}
+
+// ================================================================================================
+// Kit and settings
+// ================================================================================================
+
+TEST(StageKit, OpensByItselfAndIgnoresPressesWhileOpening) {
+    GameRun run = play(toStage(1) + "wait 0.9\n" + tapAt(kKitButton) + "wait 0.5\ndump open\n" + tapAt(kKitButton) +
+                       "wait 0.2\ndump closing\nwait 1.5\ndump closed\n" + tapAt(kKitButton) +
+                       "wait 1\ndump reopened\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const double start = stageStart(run);
+
+    std::vector<double> box = playTimes(run, "Medical Box.m4a");
+    ASSERT_GE(box.size(), 1u);
+    EXPECT_NEAR(box[0] - start, 0.6, 0.05) << "the kit opens by itself";
+    std::vector<double> presses = playTimes(run, "button_pressed.m4a");
+    ASSERT_EQ(presses.size(), 2u) << "the press at 0.9 s finds the kit button disabled\n" << run;
+    EXPECT_GT(presses[0] - start, 1.3);
+
+    Json open = run.dump("open");
+    for (int k = 1; k <= 5; ++k) {
+        Json tool = open.findImage("iteam_btn_" + std::to_string(k) + ".png");
+        EXPECT_TRUE(tool["enabled"].boolean()) << k;
+        EXPECT_NEAR(worldCentre(tool).first, offset(kToolX[k - 1], 0).first, 0.05) << k;
+    }
+    EXPECT_TRUE(open.findImage("setting_close.png")["enabled"].boolean());
+
+    Json closing = run.dump("closing");
+    Json kit = closing.findImage("setting_open.png");
+    EXPECT_EQ(kit["tag"].integer(), 5000);
+    EXPECT_FALSE(kit["enabled"].boolean());
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(closing.findImage("iteam_btn_" + std::to_string(k) + ".png")["enabled"].boolean()) << k;
+
+    Json closed = run.dump("closed");
+    kit = closed.findImage("setting_close.png");
+    EXPECT_TRUE(kit["enabled"].boolean());
+    EXPECT_TRUE(near(worldCentre(kit), kKitButton, 0.05)) << "back from its dip";
+    for (int k = 1; k <= 5; ++k) {
+        Json tool = closed.findImage("iteam_btn_" + std::to_string(k) + ".png");
+        EXPECT_FALSE(tool["visible"].boolean()) << k;
+        EXPECT_TRUE(near(worldCentre(tool), offset(-280, -430), 0.05)) << k;
+    }
+
+    Json reopened = run.dump("reopened");
+    for (int k = 1; k <= 5; ++k) {
+        Json tool = reopened.findImage("iteam_btn_" + std::to_string(k) + ".png");
+        EXPECT_TRUE(tool["visible"].boolean() && tool["enabled"].boolean()) << k;
+        EXPECT_NEAR(worldCentre(tool).first, offset(kToolX[k - 1], 0).first, 0.05) << k;
+    }
+}
+
+TEST(StageSettings, SecondPressWithinASecondIsIgnored) {
+    GameRun run = play(toStage(2) + "wait 2\n" + tapAt(kSettingsButton) + "wait 0.5\n" + tapAt(kSettingsButton) +
+                       "wait 0.8\ndump open\n" + tapAt(kSettingsButton) + "wait 1.3\ndump closed\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(countPlays(run, "button_pressed.m4a"), 2) << run;
+
+    Json open = run.dump("open");
+    const char* items[3] = {"setting_home.png", "setting_menu.png", "setting_soundon.png"};
+    for (int i = 0; i < 3; ++i) {
+        Json item = open.findImage(items[i]);
+        EXPECT_TRUE(item["visible"].boolean()) << items[i];
+        EXPECT_TRUE(item["enabled"].boolean()) << items[i];
+        EXPECT_TRUE(near(worldCentre(item), dropped(i), 0.05)) << items[i];
+    }
+    Json closed = run.dump("closed");
+    for (int i = 0; i < 3; ++i) {
+        Json item = closed.findImage(items[i]);
+        EXPECT_FALSE(item["visible"].boolean()) << items[i];
+        EXPECT_FALSE(item["enabled"].boolean()) << items[i];
+        EXPECT_TRUE(near(worldCentre(item), offset(-220, 360), 0.05)) << items[i];
+    }
+}
+
+TEST(StageSettings, NextWorksFromTheFirstFrame) {
+    GameRun run = play(toStage(3) + tapAt(kNextButton) + "wait 1\nexpect-scene Playarea2\n");
+    ASSERT_EQ(run.status, 0) << run;
+    auto entered = run.firstTime("scene", "Playarea1");
+    auto next = run.firstTime("transition", "ProgressRadialClockwise 0.5 Playarea2");
+    ASSERT_TRUE(entered && next) << run;
+    EXPECT_LT(*next - *entered, 0.1);
+    EXPECT_TRUE(run.inOrder({{"sound", "play button_pressed.m4a*"},
+                             {"transition", "ProgressRadialClockwise 0.5 Playarea2"},
+                             {"scene", "Playarea2"}}));
+}
+
+struct SoundCase {
+    const char* name;
+    const char* leave;     // which settings item leaves the stage after the switch
+    const char* scene;     // where it leads
+    const char* transition;
+};
+
+class StageSound : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(StageSound, OffStaysOffInTheNextScenes) {
+    const SoundCase& c = GetParam();
+    const Point leave = std::string(c.leave) == "home" ? dropped(0) : dropped(1);
+    std::string script = toStage(1) + "wait 1.5\n" + tapAt(kSettingsButton) + "wait 1.2\n" + tapAt(dropped(2)) +
+                         "wait 0.3\ndump off\n" + tapAt(leave) + "wait 1.5\nexpect-scene " + c.scene + "\n";
+    if (std::string(c.scene) == "Lvel_screen")
+        script += "units canvas\ntap 368 550\nunits points\nwait 1\ntap 20 460\nexpect-scene Playarea1\nwait 0.5\ndump again\n";
+    GameRun run = play(script);
+    ASSERT_EQ(run.status, 0) << run;
+
+    Json sound = run.dump("off").findImage("setting_soundof.png");
+    EXPECT_EQ(sound["tag"].integer(), 1003);
+    EXPECT_TRUE(run.inOrder({{"sound", "play button_pressed.m4a*"},
+                             {"volume", "music 0.00"},
+                             {"volume", "effects 0.00"},
+                             {"transition", c.transition},
+                             {"volume", "music 0.00"},
+                             {"volume", "effects 0.00"},
+                             {"scene", c.scene}}))
+        << run;
+    for (auto& l : run.lines("volume")) {
+        if (l.t <= *run.firstTime("volume", "effects 0.00")) continue;
+        EXPECT_TRUE(l.detail == "music 0.00" || l.detail == "effects 0.00") << l.t << " " << l.detail;
+    }
+    if (std::string(c.scene) == "Lvel_screen") {
+        Json again = run.dump("again");
+        ASSERT_EQ(again["scene"].string(), "Playarea1") << run;
+        Json button = again.findImage("setting_soundof.png");
+        EXPECT_EQ(button["tag"].integer(), 1003) << "the second stage builds with sound off";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StageSound,
+                         ::testing::Values(SoundCase{"menu_then_stage_again", "menu", "Lvel_screen",
+                                                     "SlideInLeft 0.8 Lvel_screen"},
+                                           SoundCase{"home", "home", "HelloWorld", "SlideInLeft 0.5 HelloWorld"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BackCase {
+    const char* name;
+    double after;  // seconds into the stage
+    std::vector<std::string> args;
+    const char* input;
+    bool handled;  // the stage's back-key handler ran
+    bool leaves;   // character selection follows
+};
+
+class StageBack : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(StageBack, ReachesTheHostOnceEnabled) {
+    const BackCase& c = GetParam();
+    GameRun run = play(toStage(1) + "wait " + std::to_string(c.after) + "\n" + c.input + "wait 0.5\n", c.args);
+    ASSERT_EQ(run.status, 0) << run;
+    const double start = stageStart(run);
+    bool stopped = false;
+    for (auto& l : run.lines("sound")) stopped = stopped || (l.detail == "stop-all" && l.t > start);
+    EXPECT_EQ(run.contains("host", "getInstance"), c.handled) << run;
+    EXPECT_EQ(stopped, c.handled);
+    EXPECT_EQ(run.contains("scene", "Lvel_screen") && run.contains("log", "Tested OK"), c.leaves) << run;
+    if (c.leaves) EXPECT_TRUE(run.inOrder({{"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StageBack,
+    ::testing::Values(BackCase{"before_it_is_enabled", 0.2, {"--host-back", "ignore"}, "back\n", false, false},
+                      BackCase{"after_0_4_s", 1.0, {"--host-back", "ignore"}, "back\n", true, false},
+                      BackCase{"host_steps_back", 1.0, {}, "back\n", true, true},
+                      BackCase{"host_message", 1.0, {"--host-back", "ignore"}, kChangeLabel, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StageTool : public ::testing::TestWithParam<int> {};
+
+TEST_P(StageTool, TakingAToolBlanksItsButtonAndSlidesInItsHint) {
+    const int k = GetParam();
+    GameRun run = play(toStage(1) + "wait 1.5\n" + tapAt(offset(kToolX[k - 1], -430)) + "wait 1.2\ndump taken\n" +
+                       tapAt(kKitButton) + "wait 0.6\ndump back\n");
+    ASSERT_EQ(run.status, 0) << run;
+    Json taken = run.dump("taken");
+    Json blank = taken.findImage("blankbtn.png");
+    EXPECT_EQ(blank["tag"].integer(), 5000 + k);
+    Json hint = imagePrefix(taken, "hint");
+    EXPECT_EQ(hint["image"].string(), "hint" + std::to_string(k) + ".png");
+    EXPECT_NEAR(position(hint).first, canvas(145, 0).first, 0.05);
+    EXPECT_NEAR(position(hint).second, canvas(0, 251).second, 0.05);
+    EXPECT_EQ(hint["actions"].integer(), 1) << "the pulse goes on for ever";
+    Json settings = taken.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
+    EXPECT_FALSE(settings["visible"].boolean());
+    EXPECT_FALSE(settings["enabled"].boolean());
+    Json food = taken.findImage("Food_Btn.png");
+    EXPECT_FALSE(food["visible"].boolean());
+    EXPECT_FALSE(food["enabled"].boolean());
+
+    // A kit press puts the tool back: its button shows again and the hint slides out.
+    Json back = run.dump("back");
+    EXPECT_EQ(back.findImage("iteam_btn_" + std::to_string(k) + ".png")["tag"].integer(), 5000 + k);
+    EXPECT_FALSE(back.findImage("blankbtn.png"));
+    EXPECT_NEAR(position(imagePrefix(back, "hint"))["first"] == Json() ? 0 : 0, 0, 1);
+    EXPECT_NEAR(position(imagePrefix(back, "hint")).first, canvas(-200, 0).first, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, StageTool, ::testing::Values(1, 2, 3, 4, 5));
+
+// ================================================================================================
+// The face
+// ================================================================================================
+
+TEST(StageFace, DoubleTapWincesOnceUntilTheNormalFace) {
+    GameRun run = play(toStage(1) + "wait 0.5\n" + doubleTapAt(kOnFace) + "wait 0.6\n" + doubleTapAt(kOnFace) +
+                       "wait 1\n" + doubleTapAt(canvas(100, 900)) + "wait 0.5\n");
+    ASSERT_EQ(run.status, 0) << run;
+    std::vector<double> hits = playTimes(run, "hit.m4a");
+    std::vector<double> normals = playTimes(run, "Normal.m4a");
+    ASSERT_EQ(hits.size(), 2u) << run;
+    // The first hit's normal face comes 1 s later; only then does a double tap wince again.
+    bool normalBetween = false;
+    for (double t : normals) normalBetween = normalBetween || (t > hits[0] && t < hits[1]);
+    EXPECT_TRUE(normalBetween) << run;
+    EXPECT_GT(hits[1] - hits[0], 1.0);
+    auto firstNormalAfter = [&](double t) {
+        for (double n : normals)
+            if (n > t) return n;
+        return NAN;
+    };
+    EXPECT_NEAR(firstNormalAfter(hits[0]) - hits[0], 1.0, 0.05);
+}
+
+struct FollowCase {
+    const char* name;
+    int character;
+    bool expressionFirst;  // a hit is showing when the finger comes
+};
+
+class StageFollow : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
+    const FollowCase& c = GetParam();
+    const Point finger = canvas(600, 850), further = canvas(650, 900);
+    std::string script = toStage(c.character) + "wait 0.5\n";
+    if (c.expressionFirst) script += doubleTapAt(kOnFace) + "wait 0.7\n";
+    script += "dump before\ndown 0 " + at(finger) + "\nwait 0.6\nmove 0 " + at(further) +
+              "\nframes 2\ndump during\nup 0 " + at(further) + "\n";
+    GameRun run = play(script);
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(countPlays(run, "hit.m4a"), c.expressionFirst ? 1 : 0);
+
+    Json before = run.dump("before"), during = run.dump("during");
+    const int n = c.character;
+    std::vector<std::pair<std::string, Json>> parts;
+    for (int i = 2; i <= 4; ++i) parts.push_back({"layer " + std::to_string(i), stageLayer(before)["children"][i]});
+    std::vector<Json> now;
+    for (int i = 2; i <= 4; ++i) now.push_back(stageLayer(during)["children"][i]);
+    std::vector<std::string> images = {character("Char%d_Eyeball_r.png", n), character("Char%d_Eyeball_l.png", n)};
+    for (auto& image : images) {
+        parts.push_back({image, before.findImage(image)});
+        now.push_back(during.findImage(image));
+    }
+    parts.push_back({"lips", imagePrefix(before, character("Char%d_Lips", n))});
+    now.push_back(imagePrefix(during, character("Char%d_Lips", n)));
+
+    const bool frog = n == 2 || n == 4;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& what = parts[i].first;
+        const bool moves = !c.expressionFirst && !(what == images[1] && !frog) && !(what == "lips" && frog);
+        Point was = position(parts[i].second), is = position(now[i]);
+        if (moves)
+            EXPECT_FALSE(near(is, was, 0.05)) << what << " follows the finger";
+        else
+            EXPECT_TRUE(near(is, was, 1e-3)) << what;
+    }
+    if (!c.expressionFirst) {
+        // The face layer, set at once by the move: rest (0, 0) + finger x factor.
+        const double k = frog ? 0.01 : 0.005;
+        EXPECT_TRUE(near(position(now[0]), {further.first * k, further.second * k}, 1e-3));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StageFollow,
+                         ::testing::Values(FollowCase{"profile_normal", 1, false}, FollowCase{"profile_hit", 1, true},
+                                           FollowCase{"frog_normal", 2, false}, FollowCase{"frog_hit", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Rest points (layout units) as the stage places the parts.
+struct Rest {
+    Point ear1, ear2, face, hair, whiteL, whiteR, ballL, ballR, lidL, lidR, lips;
+    Point body, overlay, gear1, gear2, cap;
+};
+const Rest kRest[4] = {
+    {{537, 450}, {536, 460}, {350, 317}, {421, 664}, {297, 510}, {451, 604}, {295, 512}, {441, 598}, {294, 521},
+     {445, 594}, {281, 363}, {350, 317}, {}, {176, 439}, {347, 315}, {}},
+    {{541, 512}, {536, 523}, {377, 589}, {423, 488}, {234, 661}, {456, 675}, {232, 673}, {454, 695}, {231, 655},
+     {450, 687}, {343, 468}, {427, 202}, {372, 573}, {232, 617}, {397, 597}, {378, 840}},
+    {{558, 390}, {545, 399}, {325, 382}, {433, 408}, {}, {462, 563}, {}, {448, 568}, {}, {461, 575}, {302, 322},
+     {339, 365}, {}, {467, 790}, {}, {}},
+    {{541, 499}, {532, 502}, {331, 550}, {353, 736}, {177, 634}, {445, 683}, {184, 650}, {449, 695}, {194, 636},
+     {445, 687}, {296, 457}, {419, 192}, {338, 542}, {200, 608}, {378, 591}, {}},
+};
+
+class StageRig : public ::testing::TestWithParam<int> {};
+
+TEST_P(StageRig, EveryPartRestsOnItsPoint) {
+    const int n = GetParam();
+    const std::string shot = outputFile("stage1_character" + std::to_string(n) + ".png");
+    GameRun run = play(toStage(n) + "wait 1\ndump d\nscreenshot " + shot + "\n");
+    ASSERT_EQ(run.status, 0) << run;
+    Json d = run.dump("d");
+    Json stage = stageLayer(d);
+    const Rest& r = kRest[n - 1];
+    const bool frog = n == 2 || n == 4;
+
+    struct Part {
+        std::string image;
+        int layer;  // 1 body, 2 face, 3 hair, 4 front
+        int z;
+        Point rest;
+        double sx, sy;
+    };
+    const double cs[2] = {kSX, kSY};
+    std::vector<Part> parts = {
+        {character("character%d_body.png", n), 1, 0, r.body, cs[0], cs[1]},
+        {character("character%d_right_ear1.png", n), 4, 4, r.ear1, cs[0], cs[1]},
+        {"character1_right_ear3.png", 4, 5, r.ear2, cs[0], cs[1]},
+        {character("Char%d_Face.png", n), 2, 0, r.face, cs[0], cs[1]},
+        {character("Char%d_Hair.png", n), 3, 0, r.hair, cs[0], cs[1]},
+        {character("Char%d_Eye_White_Part_R.png", n), 4, 0, r.whiteR, kU, kU},
+        {character("Char%d_Eyeball_r.png", n), 4, 0, r.ballR, kU, kU},
+        {character("Char%d_EyeClose5_R.png", n), 4, 0, r.lidR, kU, kU},
+        {character("Char%d_Lips14.png", n), frog ? 2 : 1, frog ? 0 : 10, r.lips, kU, kU},
+    };
+    if (frog) {
+        parts.push_back({character("Char%d_Face1.png", n), 2, 10, r.overlay, cs[0], cs[1]});
+        parts.push_back({character("Char%d_Eye_White_Part_L.png", n), 2, 0, r.whiteL, kU, kU});
+        parts.push_back({character("Char%d_Eyeball_l.png", n), 2, 0, r.ballL, kU, kU});
+        parts.push_back({character("Char%d_EyeClose5_L.png", n), 2, 0, r.lidL, kU, kU});
+        parts.push_back({character("Char%d_Goggles.png", n), 2, 0, r.gear1, cs[0], cs[1]});
+        parts.push_back({character("Char%d_Goggles1.png", n), 4, 3, r.gear2, cs[0], cs[1]});
+    }
+    if (n == 1) {
+        parts.push_back({"Char1_Goggles.png", 2, 20, r.gear1, cs[0], cs[1]});
+        parts.push_back({"Char1_Goggles1.png", 4, 0, r.gear2, cs[0], cs[1]});
+    }
+    if (n == 2) parts.push_back({"char2_cap_1.png", 3, 0, r.cap, cs[0], cs[1]});
+    if (n == 3) parts.push_back({"char3_cap.png", 3, 20, r.gear1, cs[0], cs[1]});
+
+    for (const Part& p : parts) {
+        Json layer = stage["children"][p.layer];
+        Json node = layer.findNode([&](const Json& j) { return j["image"].string() == p.image; });
+        ASSERT_TRUE(node) << p.image << " on layer " << p.layer << "\n" << layer;
+        EXPECT_TRUE(near(position(node), canvas(p.rest.first, p.rest.second), 1e-3)) << p.image;
+        EXPECT_EQ(node["z"].integer(), p.z) << p.image;
+        EXPECT_NEAR(node["scale"][0].number(), p.sx, 1e-4) << p.image;
+        EXPECT_NEAR(node["scale"][1].number(), p.sy, 1e-4) << p.image;
+        EXPECT_TRUE(node["visible"].boolean()) << p.image;
+    }
+    for (const char* ear : {"character%d_right_ear1.png", "character1_right_ear3.png"}) {
+        Json e = d.findImage(character(ear, n));
+        EXPECT_NEAR(e["anchor"][0].number(), 0.2, 1e-6);
+        EXPECT_NEAR(e["anchor"][1].number(), 0.2, 1e-6);
+    }
+    if (!frog) {
+        // In profile: the left eye is built but stays far outside the window.
+        for (const char* image : {"Char%d_Eye_White_Part_L.png", "Char%d_Eyeball_l.png", "Char%d_EyeClose2_L.png"}) {
+            Json part = d.findImage(character(image, n));
+            ASSERT_TRUE(part) << image;
+            EXPECT_GT(part["world"][1].number(), 1e6) << image;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, StageRig, ::testing::Values(1, 2, 3, 4));
+
+class StageProfile : public ::testing::TestWithParam<int> {};
+
+TEST_P(StageProfile, LeftEyeNeverMovesThroughTheIdleFaces) {
+    const int n = GetParam();
+    // Dumps every 0.35 s through 45 s of idle faces, with a drag on the face now and then.
+    std::string script = toStage(n);
+    for (int i = 0; i < 130; ++i) {
+        script += "wait 0.35\ndump -\n";
+        if (i % 40 == 20) script += "drag 100 200 250 380 0.4 8\n";
+    }
+    GameRun run = play(script);
+    ASSERT_EQ(run.status, 0) << run;
+    std::vector<Json> dumps = run.stdoutDumps();
+    ASSERT_EQ(dumps.size(), 130u);
+
+    std::set<std::string> faces;
+    for (auto& l : run.lines("sound"))
+        if (l.detail.rfind("play ", 0) == 0) faces.insert(l.detail.substr(5, l.detail.find(" id=") - 5));
+    for (const char* clip : {"Happy.m4a", "SAD.m4a", "tired.m4a", "hit.m4a", "oi.m4a", "Eye Blink.m4a",
+                             "Confused.m4a", "double eye blink.m4a"})
+        EXPECT_TRUE(faces.count(clip)) << clip << " did not come up; the run proves less than it should";
+
+    const std::string left[3] = {character("Char%d_Eye_White_Part_L.png", n), character("Char%d_Eyeball_l.png", n),
+                                 character("Char%d_EyeClose2_L.png", n)};
+    const Json first = dumps.front();
+    for (const std::string& image : left) {
+        Json start = first.findImage(image);
+        ASSERT_TRUE(start) << image;
+        for (size_t i = 0; i < dumps.size(); ++i) {
+            Json part = dumps[i].findImage(image);
+            ASSERT_TRUE(part) << image << " changed its image by dump " << i;
+            EXPECT_EQ(part["position"].text(), start["position"].text()) << image << " dump " << i;
+            EXPECT_EQ(part["scale"].text(), start["scale"].text()) << image << " dump " << i;
+            EXPECT_EQ(part["visible"].boolean(), start["visible"].boolean()) << image << " dump " << i;
+            EXPECT_EQ(part["actions"].integer(), 0) << image << " dump " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, StageProfile, ::testing::Values(1, 3));
+
+// ================================================================================================
+// Feeding
+// ================================================================================================
+
+struct FeedCase {
+    const char* name;
+    int character;
+    int food;  // 1..9
+    double atMouth, belch;
+    const char* clip;
+    const char* puff;
+};
+
+class StageFeeding : public ::testing::TestWithParam<FeedCase> {};
+
+TEST_P(StageFeeding, FollowsItsTimeline) {
+    const FeedCase& c = GetParam();
+    const std::string shot = outputFile(std::string("food_popup_") + c.name + ".png");
+    GameRun run = play(toStage(c.character) + "wait 3.5\n" + tapAt(kFoodButton) + "wait 1.6\ndump open\nscreenshot " +
+                       shot + "\n" + tapAt(kThumb[c.food - 1]) +
+                       "wait 0.6\ndump t0.6\nwait 2.3\ndump t2.9\nwait 0.2\ndump t3.1\nwait 1.8\ndump t4.9\nwait "
+                       "0.2\ndump t5.1\n");
+    ASSERT_EQ(run.status, 0) << run;
+
+    Json open = run.dump("open");
+    for (int i = 0; i < 9; ++i) {
+        Json thumb = open.findImage("Food" + std::to_string(i + 1) + "_Thumb.png");
+        EXPECT_TRUE(thumb["enabled"].boolean()) << i;
+        EXPECT_NEAR(thumb["scale"][0].number(), kSX, 1e-4) << i;
+    }
+    EXPECT_TRUE(near(position(open.findImage("PopUp.png")), canvas(384, 512)));
+    EXPECT_TRUE(near(position(open.findImage("PopUpClose.png")), kCloseMark));
+    Json settings = open.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
+    EXPECT_FALSE(settings["visible"].boolean());
+    EXPECT_FALSE(open.findClass("TovButton")["visible"].boolean());
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    std::vector<double> clip = playTimes(run, c.clip);
+    ASSERT_EQ(clip.size(), 1u) << run;
+    const double t0 = clip[0];
+    std::vector<double> swallow = playTimes(run, "Swallow.m4a"), belch = playTimes(run, "Belch.m4a");
+    ASSERT_EQ(swallow.size(), 1u);
+    ASSERT_EQ(belch.size(), 1u);
+    EXPECT_NEAR(swallow[0] - t0, c.atMouth, 0.05);
+    EXPECT_NEAR(belch[0] - t0, c.belch, 0.05);
+    EXPECT_TRUE(run.inOrder({{"sound", "play button_pressed.m4a*"}, {"sound", std::string("play ") + c.clip + "*"}}));
+
+    const std::string eatenImage = "Food" + std::to_string(c.food) + "_Eating.png";
+    Json early = run.dump("t0.6");
+    Json eaten = early.findImage(eatenImage);
+    EXPECT_TRUE(eaten["visible"].boolean());
+    EXPECT_GT(eaten["scale"][0].number(), 0.0);
+    EXPECT_FALSE(early.findImage("Food1_Thumb.png")["enabled"].boolean()) << "the popup closed at 0 s";
+    EXPECT_TRUE(early.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; })
+                    ["visible"]
+                        .boolean());
+
+    EXPECT_EQ(run.dump("t2.9").findImage(eatenImage)["scale"][0].number(), 0) << "shrunk to nothing by 2.8 s";
+    const bool shown[4] = {false, true, true, false};
+    const char* names[4] = {"t2.9", "t3.1", "t4.9", "t5.1"};
+    const char* other = std::string(c.puff) == "Fire_Particals.plist" ? "After_normal_eating_particale.plist"
+                                                                       : "Fire_Particals.plist";
+    for (int i = 0; i < 4; ++i) {
+        Json d = run.dump(names[i]);
+        EXPECT_EQ(d.findImage(c.puff)["visible"].boolean(), shown[i]) << names[i];
+        EXPECT_FALSE(d.findImage(other)["visible"].boolean()) << names[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StageFeeding,
+    ::testing::Values(FeedCase{"chilli_character1", 1, 1, 1.5, 2.8, "Chilli.m4a", "Fire_Particals.plist"},
+                      FeedCase{"donut_character2", 2, 5, 1.0, 2.3, "choclatey donuts.m4a",
+                               "After_normal_eating_particale.plist"},
+                      FeedCase{"cake_character4", 4, 9, 1.0, 2.3, "wow sweet cake.m4a",
+                               "After_normal_eating_particale.plist"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CloseCase {
+    const char* name;
+    double after;       // seconds after the popup opened
+    bool thumbsGrowing;  // the thumbnails had started to grow
+};
+
+class StagePopupClose : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(StagePopupClose, ClosesWhileTheThumbnailsGrow) {
+    const CloseCase& c = GetParam();
+    GameRun run = play(toStage(3) + "wait 3.5\n" + tapAt(kFoodButton) + "wait " + std::to_string(c.after) +
+                       "\ndump before\n" + tapAt(kCloseMark) + "frames 1\ndump closing\nwait 1.8\ndump closed\nwait 3\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(countPlays(run, "button_pressed.m4a"), 2) << "open and close\n" << run;
+
+    Json before = run.dump("before");
+    double grown = before.findImage("Food5_Thumb.png")["scale"][0].number();
+    if (c.thumbsGrowing) {
+        EXPECT_GT(grown, 0.05);
+        EXPECT_LT(grown, 1.1 * kU);
+    } else {
+        EXPECT_EQ(grown, 0);
+    }
+    Json closed = run.dump("closed");
+    for (int i = 0; i < 9; ++i) {
+        Json thumb = closed.findImage("Food" + std::to_string(i + 1) + "_Thumb.png");
+        EXPECT_EQ(thumb["scale"][0].number(), 0) << i;
+        EXPECT_FALSE(thumb["enabled"].boolean()) << i;
+    }
+    for (const char* image : {"playarea_injury_complete_bg.png", "PopUp.png", "PopUpClose.png"})
+        EXPECT_EQ(closed.findImage(image)["scale"][0].number(), 0) << image;
+    Json settings = closed.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
+    EXPECT_TRUE(settings["visible"].boolean() && settings["enabled"].boolean());
+    Json kit = closed.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 50; });
+    EXPECT_TRUE(kit["visible"].boolean() && kit["enabled"].boolean());
+    Json menu = closed.findClass("TovButton");
+    EXPECT_TRUE(menu["visible"].boolean() && menu["enabled"].boolean());
+    EXPECT_TRUE(near(position(menu), kFoodButton, 0.05));
+    EXPECT_TRUE(closed.findImage("Food_Btn.png")["enabled"].boolean());
+
+    // The happy face held while the popup was open; idle faces come back after closing.
+    auto closedAt = playTimes(run, "button_pressed.m4a").back();
+    int facesWhileOpen = 0, facesAfter = 0;
+    for (auto& l : run.lines("sound")) {
+        if (l.detail.rfind("play ", 0) != 0 || l.detail.find("button_pressed") != std::string::npos) continue;
+        if (l.detail.find("Happy.m4a") != std::string::npos && l.t < closedAt) continue;
+        if (l.t > closedAt + 0.1) ++facesAfter;
+        else if (l.t > playTimes(run, "button_pressed.m4a").front()) ++facesWhileOpen;
+    }
+    EXPECT_EQ(facesWhileOpen, 0) << run;
+    EXPECT_GE(facesAfter, 1) << run;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StagePopupClose,
+                         ::testing::Values(CloseCase{"before_they_start", 0.6, false},
+                                           CloseCase{"half_grown", 1.1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
