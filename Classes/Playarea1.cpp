@@ -41,31 +41,8 @@ void Playarea1::buildStageContent() {
     TovTimer::TovSchedule(this, schedSel(&Playarea1::Germs_Move_Random), 5.0f);
 }
 
-void Playarea1::buildProblems() {
-    // Twigs, small germs and blasts, dust, ulcers, pimple, forks, injuries, nose hairs, swelling
-    // and blue germs, all parked until setAlldustMethod.
-}
-
-void Playarea1::buildTools() {
-    // Spray, shower, dryer, ear dropper, tooth brush, glass, spit, teeth bubbles and the lips
-    // dirt (lipsDirt), parked.
-}
-
-void Playarea1::buildInsects() {
-    // Fly, bee and the swat blast.
-}
-
-void Playarea1::setAlldustMethod() {
-    // The problems' places per character.
-}
-
-void Playarea1::Germs_Move_Random(float) {
-    // The fly and the bee head for the other edge.
-}
-
-void Playarea1::BlastAnimation(int type) { (void)type; }
-
-void Playarea1::earDropMethod() {}
+// buildProblems, buildTools, setAlldustMethod: Playarea1Tools.cpp; buildInsects,
+// Germs_Move_Random, BlastAnimation: Playarea1PullOuts.cpp.
 
 // =================================================================================================
 // Frame hooks
@@ -170,63 +147,4 @@ bool Playarea1::toolTouchEnded() {
     }
 }
 
-// =================================================================================================
-// Kit tools. Every return puts the tool button's own image back and ends with toolState 0.
-// =================================================================================================
-
-void Playarea1::takeSpray() {}
-void Playarea1::moveSpray() {}
-void Playarea1::fireSpray() {}
-void Playarea1::releaseSpray() {}
-void Playarea1::returnSpray() {
-    restoreToolButton(1);
-    toolState = 0;
-}
-
-void Playarea1::takeShower() {}
-void Playarea1::moveShower() {}
-void Playarea1::releaseShower() {}
-void Playarea1::returnShower() {
-    restoreToolButton(2);
-    toolState = 0;
-}
-
-void Playarea1::takeDryer() {}
-void Playarea1::moveDryer() {}
-void Playarea1::releaseDryer() {}
-void Playarea1::returnDryer() {
-    restoreToolButton(3);
-    toolState = 0;
-}
-
-void Playarea1::takeBrush() {}
-void Playarea1::moveBrushOrGlass() {}
-void Playarea1::releaseBrush() {}
-void Playarea1::returnBrush() {
-    restoreToolButton(4);
-    toolState = 0;
-}
-bool Playarea1::glassContainsTouch() const { return false; }
-void Playarea1::pickUpGlass() {}
-
-void Playarea1::takeDropper() {}
-void Playarea1::moveDropper() {}
-void Playarea1::squeezeDropper() {}
-void Playarea1::releaseDropper() {}
-void Playarea1::returnDropper() {
-    restoreToolButton(5);
-    toolState = 0;
-}
-
-void Playarea1::parkBrushFoam() {}
-
-// =================================================================================================
-// Pull-outs and insects
-// =================================================================================================
-
-void Playarea1::swatInsects() {}
-void Playarea1::grabPullOut() {}
-void Playarea1::pullFork() {}
-void Playarea1::pullBlueGerm() {}
-void Playarea1::pullTwig() {}
-void Playarea1::releasePullOut() {}
+// The kit tools are in Playarea1Tools.cpp, the pull-outs and insects in Playarea1PullOuts.cpp.

@@ -82,4 +82,110 @@ private:
     int spitState = 0;  // 1 after a gargle, 2 once its reward has played the spit sound
     // The dirt on the brushed lips; its parking also clears the sip-done mark.
     TovImage* lipsDirt = nullptr;
+
+    // --- stage 1 treatments and pull-outs ---
+public:
+    // Starts the blue germs' idle animation chosen by blueGermAnimState.
+    void BlueGemsAnimation();
+    // Throws fork i (0 or 1) away.
+    void forkAnimation(int i);
+    // angle + 360 for -180 <= angle < 0, else angle; the points are not used.
+    static float changingAngleAccordingToCoordinateSystem1(sprig::Vec2 a, sprig::Vec2 b, float angle);
+
+private:
+    int blackDustCount() const;
+    void moveBrush();  // brushPhase 0
+    void moveGlass();  // brushPhase 2
+    // The tap that takes a tool ends on its kit button, and the stage hears that end too; true
+    // (once) when the ending touch is that tap, which must not put the tool straight back.
+    bool endOfTakingTap();
+    void stopLoop(uint32_t& id);
+    void hideWaterDrops();
+    // The sip-done mark is a parking point of the lips dirt, so whatever moves the dirt (a kit
+    // press, the gargle, the normal face while brushing) clears it.
+    bool sipDone() const;
+    void markSipDone();
+    void grabFork();
+    void grabTwig();
+    void grabBlueGerm();
+    void releaseFork();
+    void releaseTwig();
+    void releaseBlueGerm();
+    // World boxes, so sprites on different layers compare as they are seen.
+    static bool boxesOverlap(const sprig::Node* a, const sprig::Node* b);
+    static bool boxContains(const sprig::Node* node, sprig::Vec2 world);
+
+    // Problems, each built at a parking point and placed by setAlldustMethod. Slots a character
+    // does not have stay null.
+    TovImage* twig[2] = {};
+    TovImage* smallGerm[3] = {};
+    TovImage* germBlast[3] = {};
+    TovImage* greenDust[3] = {};
+    TovImage* blackDust[3] = {};
+    TovImage* ulcer[2] = {};
+    TovImage* pimple = nullptr;
+    TovImage* fork[2] = {};
+    TovImage* forkSkin[2] = {};
+    TovImage* injury[4] = {};  // by image number 1..4
+    TovImage* noseHair[2] = {};
+    TovImage* swelling = nullptr;
+    TovImage* blueGerm[2] = {};
+
+    // Kit tools.
+    TovImage* sprayCan = nullptr;
+    TovImage* sprayAim = nullptr;  // never shown; only its box is tested
+    TovImage* sprayDrop[3] = {};
+    TovImage* shower = nullptr;
+    TovImage* waterJet = nullptr;
+    TovImage* waterDrop[10] = {};
+    TovImage* dryer = nullptr;
+    TovImage* dryerAim = nullptr;  // never shown
+    TovImage* dropper = nullptr;
+    TovImage* dropperTarget = nullptr;
+    TovImage* earDrop[6] = {};  // only the first falls
+    TovImage* toothBrush = nullptr;
+    TovParticle* brushFoam = nullptr;
+    TovImage* brushAim = nullptr;  // never shown
+    TovImage* spit = nullptr;
+    TovImage* waterGlass = nullptr;
+    TovImage* teethBubble[10] = {};
+
+    // Insects and the swat.
+    TovImage* fly = nullptr;
+    TovImage* bee = nullptr;
+    TovImage* insectBlast = nullptr;
+
+    // Kit-tool state.
+    int germsKilled = 0;
+    bool germSprayed[3] = {};
+    int earDropCount = 0;  // 100 once the ear treatment is finished
+    int brushPhase = 0;    // 0 brushing, 1 bubbles seen, 2 glass offered
+    int showerRewardGiven = 0;
+    bool toolJustTaken = false;
+    uint32_t showerLoop = 0, dryerLoop = 0, brushLoop = 0, sipLoop = 0;
+
+    // Pull-out state.
+    int forkState[2] = {};  // 0 untouched, 1 being pulled, 2 pulled out, 3 gone
+    int forkHeld = 0;
+    int heldFork = 0;
+    float forkGrabHeight = 0;
+    sprig::Vec2 forkGrabPoint[2];
+    int forksRemoved = 0;
+    int twigState[2] = {};
+    int twigHeld = 0;
+    int heldTwig = 0;
+    float twigGrabHeight = 0;
+    sprig::Vec2 twigGrabPoint[2];
+    int twigsRemoved = 0;
+    int blueGermState[2] = {};  // 0 idle, 1 being pulled, 2 pulled off
+    int blueGermHold = 0;       // 0 none, 1 pulling, 2 carrying a pulled-off germ
+    int heldBlueGerm = 0;
+    sprig::Vec2 blueGermGrabPoint[2];
+    sprig::Vec2 lastTouch;  // the last touch point seen while pulling a blue germ
+    int blueGermsRemoved = 0;
+    float blueGermBaseScale = 1.0f;
+    int blueGermAnimState = 100;
+    uint8_t flyAlive = 1, beeAlive = 1;
+    int wanderDirection = 0;
+    // --- end stage 1 ---
 };

@@ -277,7 +277,7 @@ void StageFrame::Settings(Ref* item) {
                 sound().setEffectsVolume(0.0f);
             } else {
                 soundButton->changeNormalImage("setting_soundon.png");
-                sound().setBackgroundMusicVolume(stageLayout().soundOnMusic);
+                sound().setBackgroundMusicVolume(stageLayout().soundSwitchOnMusic);
                 sound().setEffectsVolume(1.0f);
                 sound_On_Off = 1;
             }

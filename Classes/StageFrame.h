@@ -49,7 +49,8 @@ struct StageLayout {
     sprig::Vec2 nextAt{260, 345};
     bool hasPrevious = false;
     sprig::Vec2 previousAt{250, 230};
-    float soundOnMusic = 0.5f;
+    float soundOnMusic = 0.5f;        // music volume of a stage built with sound on
+    float soundSwitchOnMusic = 0.5f;  // music volume when the sound button turns sound on
     // Food and hunger.
     sprig::Vec2 foodMenuFrom{1000, 230};
     sprig::Vec2 foodMenuAt{645, 230};

@@ -2,12 +2,13 @@
 // the toolkit's vocabulary and its own row and column alignment.
 #pragma once
 #include "TovConvert.h"
+#include "TovNodeOps.h"
 #include "sprig/Action.h"
 #include "sprig/Menu.h"
 
 class TovArray;
 
-class TovButton : public sprig::Menu {
+class TovButton : public TovNodeOpsWith<sprig::Menu, TovRotationOps, TovTreeOps, TovItemOps> {
 public:
     // A menu holding item alone, placed at (x, y) and added to parent. Arguments after y are
     // accepted for the callers' nullptr-closed lists and ignored.
@@ -28,35 +29,6 @@ public:
     bool fetchEnable() const { return isEnabled(); }
     void applyTouchEnabled(bool b) { setTouchEnabled(b); }
     bool fetchTouchEnable() const { return isTouchEnabled(); }
-    void addObject(sprig::Node* node) { addChild(node); }
-
-    void applyPosition(float x, float y) { setPosition(x, y); }
-    void applyPositionX(float x) { setPositionX(x); }
-    void applyPositionY(float y) { setPositionY(y); }
-    void applyRotation(float degrees) { setRotation(degrees); }
-    void applyScale(float s) { setScale(s); }
-    void applyScaleX(float s) { setScaleX(s); }
-    void applyScaleY(float s) { setScaleY(s); }
-    void applyHidden(bool b) { setVisible(!b); }
-    void applyAlpha(float a) { setOpacity(tovByteFromFloat(a)); }
-    void applyTag(int n) { setTag(n); }
-    void applyAnchorPoint(float x, float y) { setAnchorPoint({x, y}); }
-    void applyIgnoreAnchorePoint(bool b) { setIgnoreAnchorPointForPosition(!b); }
-    void applyReorder(sprig::Node* child, int z) { reorderChild(child, z); }
-    void applyAction(sprig::Action* action) { runAction(action); }
-
-    float fetchPositionX() const { return position().x; }
-    float fetchPositionY() const { return position().y; }
-    float fetchScale() const { return scale(); }
-    float fetchScaleX() const { return scaleX(); }
-    float fetchScaleY() const { return scaleY(); }
-    float fetchRotation() const { return rotation(); }
-    float fetchAlpha() const { return float(opacity()); }
-    int fetchTag() const { return tag(); }
-    int fetchRunAction() const { return numberOfRunningActions(); }
-    float fetchWidth() const { return contentSize().width; }
-    float fetchHeight() const { return contentSize().height; }
-    bool fetchIgnoreAnchorePoint() const { return isIgnoreAnchorPointForPosition(); }
 
     static constexpr float kDefaultPadding = 5.0f;
 

@@ -1,7 +1,7 @@
 // Grid-effect creators of the toolkit: a duration, a grid of gw x gh tiles and the effect's own
-// parameters ((x, y) is the effect's centre, in points). The engine has no grid effects yet, so
-// each returns an interval action of the same duration that leaves the node's picture as it is;
-// sequences that contain one keep their timing.
+// parameters ((x, y) is the effect's centre, in window points). Each returns the engine's grid
+// action of the same kind (sprig/GridActions.h), autoreleased; run it on a node to warp the
+// node's picture for the duration.
 #pragma once
 #include "sprig/Action.h"
 

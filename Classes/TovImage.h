@@ -4,10 +4,12 @@
 #include <string>
 
 #include "TovConvert.h"
+#include "TovNodeOps.h"
 #include "sprig/Action.h"
 #include "sprig/Sprite.h"
 
-class TovImage : public sprig::Sprite {
+class TovImage : public TovNodeOpsWith<sprig::Sprite, TovPointFetchOps, TovRotationOps, TovTreeOps,
+                                       TovItemOps, TovShownFetchOps> {
 public:
     // A new sprite showing file, placed at (x, y) and added to parent (z 0, no tag).
     static TovImage* imageAdd(sprig::Node* parent, const std::string& file, float x, float y);
@@ -26,36 +28,4 @@ public:
     void applyFlipX(bool b) { setFlipX(b); }
     void applyFlipY(bool b) { setFlipY(b); }
     void applyColor(int r, int g, int b) { setColor({tovByteFromInt(r), tovByteFromInt(g), tovByteFromInt(b)}); }
-
-    void applyPosition(float x, float y) { setPosition(x, y); }
-    void applyPositionX(float x) { setPositionX(x); }
-    void applyPositionY(float y) { setPositionY(y); }
-    void applyRotation(float degrees) { setRotation(degrees); }
-    void applyScale(float s) { setScale(s); }
-    void applyScaleX(float s) { setScaleX(s); }
-    void applyScaleY(float s) { setScaleY(s); }
-    void applyHidden(bool b) { setVisible(!b); }
-    void applyAlpha(float a) { setOpacity(tovByteFromFloat(a)); }
-    void applyTag(int n) { setTag(n); }
-    void applyAnchorPoint(float x, float y) { setAnchorPoint({x, y}); }
-    void applyIgnoreAnchorePoint(bool b) { setIgnoreAnchorPointForPosition(!b); }
-    void applyReorder(sprig::Node* child, int z) { reorderChild(child, z); }
-    void applyAction(sprig::Action* action) { runAction(action); }
-    void addObject(sprig::Node* node) { addChild(node); }
-
-    sprig::Vec2 fetchPosition() const { return position(); }
-    float fetchPositionX() const { return position().x; }
-    float fetchPositionY() const { return position().y; }
-    float fetchScale() const { return scale(); }
-    float fetchScaleX() const { return scaleX(); }
-    float fetchScaleY() const { return scaleY(); }
-    float fetchRotation() const { return rotation(); }
-    float fetchAlpha() const { return float(opacity()); }
-    int fetchTag() const { return tag(); }
-    // The visibility flag itself: true while the sprite is shown.
-    bool fetchHidden() const { return isVisible(); }
-    int fetchRunAction() const { return numberOfRunningActions(); }
-    float fetchWidth() const { return contentSize().width; }
-    float fetchHeight() const { return contentSize().height; }
-    bool fetchIgnoreAnchorePoint() const { return isIgnoreAnchorPointForPosition(); }
 };

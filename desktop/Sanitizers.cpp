@@ -5,5 +5,9 @@
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 // Without dynamic TLS tracking, fontconfig's per-thread caches (allocated once, kept for the
 // life of the process) look unreachable.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The window system's client libraries keep one-time allocations (seen with a bare SDL window
+// program too).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 #endif

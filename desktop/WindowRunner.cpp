@@ -19,8 +19,9 @@ constexpr double kMaxBehindSeconds = 0.25;
 constexpr const char* kStoreKeysRead[] = {"IsSeTLanguageManually", "LanguageTag"};
 
 std::string shellQuoted(const std::string& s) {
-    if (!s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./=:,+@%") ==
-                          std::string::npos)
+    if (!s.empty() &&
+        s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./=:,+@%") ==
+            std::string::npos)
         return s;
     std::string q = "'";
     for (char c : s) {
@@ -57,7 +58,10 @@ std::string replayCommandLine(const sprig::Options& o, uint32_t seed, const std:
 
 WindowRunner::WindowRunner(const sprig::Options& options, sprig::Window& window, sprig::Application& app,
                            std::vector<sprig::Command> script)
-    : m_window(window), m_app(app), m_scriptPlaying(!script.empty()), m_script(options, app, std::move(script)) {}
+    : m_window(window),
+      m_app(app),
+      m_scriptPlaying(!script.empty()),
+      m_script(options, app, std::move(script)) {}
 
 bool WindowRunner::record(const std::string& path, const std::string& header, std::string& error) {
     return m_recorder.open(path, header, error);

@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
-
-#include <ctime>
 
 #include "AppDelegate.h"
 #include "DesktopHost.h"
@@ -115,8 +114,10 @@ int main(int argc, char** argv) {
         if (!window) {
             opt.headless = true;
             if (opt.script.empty()) {
-                std::fprintf(stderr, "mellowtusk: %s; playing the demo headless (screenshots go to the current folder)\n",
-                             why.c_str());
+                std::fprintf(
+                    stderr,
+                    "mellowtusk: %s; playing the demo headless (screenshots go to the current folder)\n",
+                    why.c_str());
                 opt.script = MT_DEMO_SCRIPT;
                 if (!sprig::loadScript(opt.script, script, err)) {
                     std::fprintf(stderr, "%s\n", err.c_str());
@@ -172,12 +173,14 @@ int main(int argc, char** argv) {
     int status = 0;
     if (window) {
         WindowRunner runner(opt, *window, app, std::move(script));
-        if (!opt.record.empty() && !runner.record(opt.record, replayCommandLine(opt, seed, opt.record), err)) {
+        if (!opt.record.empty() &&
+            !runner.record(opt.record, replayCommandLine(opt, seed, opt.record), err)) {
             std::fprintf(stderr, "%s\n", err.c_str());
-            return 2;
+            status = 2;
+        } else {
+            app.applicationDidFinishLaunching();
+            status = runner.run();
         }
-        app.applicationDidFinishLaunching();
-        status = runner.run();
     } else {
         app.applicationDidFinishLaunching();
         status = sprig::ScriptRunner(opt, app, std::move(script)).run();

@@ -10,8 +10,9 @@ PKGS=(
   libcairo2-dev libfreetype-dev libfontconfig-dev
   default-jdk-headless
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  xvfb xauth x11-apps imagemagick
-  fonts-roboto-unhinted fonts-noto-cjk fonts-dejavu-core fonts-comic-neue
+  xvfb xauth x11-apps xdotool imagemagick
+  fonts-roboto-unhinted fonts-noto-cjk fonts-dejavu-core
+  strace fonts-comic-neue
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -6,10 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)" --target mellowtusk
+game="$PWD/build/release/mellowtusk"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/release/mellowtusk "$@"
+  exec "$game" "$@"
 fi
-echo "play: no display found; running the headless demo (screenshots in build/demo/)"
+# Without a display the game says so and plays its demo of the road headless, writing the
+# screenshots into the current folder.
 mkdir -p build/demo
-exec build/release/mellowtusk --headless --script tools/demo/road.script --log build/demo/events.log \
-  --data build/demo/data "$@"
+cd build/demo
+exec "$game" "$@"

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <concepts>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -221,6 +223,176 @@ TEST_F(Toolkit, IgnoreAnchorIsSetNegatedAndReadBackAsIs) {
         EXPECT_EQ(image->fetchIgnoreAnchorePoint(), !b);
         EXPECT_EQ(item->fetchIgnoreAnchorePoint(), !b);
         EXPECT_EQ(menu->fetchIgnoreAnchorePoint(), !b);
+    }
+}
+
+// --- which kind has which property operation ----------------------------------------------------
+
+// For each shared property operation, whether kind T offers it with the toolkit's parameter and
+// result types. Rows in the order of kPropertyRows below.
+template <class T>
+std::vector<bool> propertyOps() {
+    return {
+        requires(T& t) {
+            { t.applyPosition(1.0f, 2.0f) } -> std::same_as<void>;
+            { t.applyPositionX(1.0f) } -> std::same_as<void>;
+            { t.applyPositionY(1.0f) } -> std::same_as<void>;
+        },
+        requires(T& t) { { t.applyRotation(1.0f) } -> std::same_as<void>; },
+        requires(T& t) {
+            { t.applyScale(1.0f) } -> std::same_as<void>;
+            { t.applyScaleX(1.0f) } -> std::same_as<void>;
+            { t.applyScaleY(1.0f) } -> std::same_as<void>;
+        },
+        requires(T& t) { { t.applyHidden(true) } -> std::same_as<void>; },
+        requires(T& t) { { t.applyAlpha(1.0f) } -> std::same_as<void>; },
+        requires(T& t) { { t.applyTag(1) } -> std::same_as<void>; },
+        requires(T& t) { { t.applyAnchorPoint(1.0f, 1.0f) } -> std::same_as<void>; },
+        requires(T& t) { { t.applyIgnoreAnchorePoint(true) } -> std::same_as<void>; },
+        requires(T& t, Node* n) { { t.applyReorder(n, 1) } -> std::same_as<void>; },
+        requires(T& t, Action* a) { { t.applyAction(a) } -> std::same_as<void>; },
+        requires(T& t, Node* n) { { t.addObject(n) } -> std::same_as<void>; },
+        requires(const T& t) { { t.fetchPosition() } -> std::same_as<Vec2>; },
+        requires(const T& t) {
+            { t.fetchPositionX() } -> std::same_as<float>;
+            { t.fetchPositionY() } -> std::same_as<float>;
+        },
+        requires(const T& t) {
+            { t.fetchScale() } -> std::same_as<float>;
+            { t.fetchScaleX() } -> std::same_as<float>;
+            { t.fetchScaleY() } -> std::same_as<float>;
+        },
+        requires(const T& t) { { t.fetchRotation() } -> std::same_as<float>; },
+        requires(const T& t) { { t.fetchAlpha() } -> std::same_as<float>; },
+        requires(const T& t) { { t.fetchTag() } -> std::same_as<int>; },
+        requires(const T& t) { { t.fetchHidden() } -> std::same_as<bool>; },
+        requires(const T& t) { { t.fetchRunAction() } -> std::same_as<int>; },
+        requires(const T& t) {
+            { t.fetchWidth() } -> std::same_as<float>;
+            { t.fetchHeight() } -> std::same_as<float>;
+        },
+        requires(const T& t) { { t.fetchIgnoreAnchorePoint() } -> std::same_as<bool>; },
+    };
+}
+
+// Columns: TovImage, TovButtonImage, TovButton, TovLayer, TovParticle.
+struct PropertyRow {
+    const char* ops;
+    const char* kinds;  // 'y' where the kind has the operations
+};
+constexpr PropertyRow kPropertyRows[] = {
+    {"applyPosition, applyPositionX, applyPositionY", "yyyyy"},
+    {"applyRotation", "y-yyy"},
+    {"applyScale, applyScaleX, applyScaleY", "yyyyy"},
+    {"applyHidden", "yyyyy"},
+    {"applyAlpha", "yyy--"},
+    {"applyTag", "yyyy-"},
+    {"applyAnchorPoint", "yyyy-"},
+    {"applyIgnoreAnchorePoint", "yyy--"},
+    {"applyReorder", "yyyy-"},
+    {"applyAction", "yyyy-"},
+    {"addObject", "yyy--"},
+    {"fetchPosition", "yy-yy"},
+    {"fetchPositionX, fetchPositionY", "yyyyy"},
+    {"fetchScale, fetchScaleX, fetchScaleY", "yyyyy"},
+    {"fetchRotation", "y-yyy"},
+    {"fetchAlpha", "yyy--"},
+    {"fetchTag", "yyyy-"},
+    {"fetchHidden", "yy--y"},
+    {"fetchRunAction", "yyyy-"},
+    {"fetchWidth, fetchHeight", "yyy--"},
+    {"fetchIgnoreAnchorePoint", "yyy--"},
+};
+
+TEST(ToolkitKinds, EachKindOffersItsPropertyOperationsAndNoOthers) {
+    const char* const kinds[] = {"TovImage", "TovButtonImage", "TovButton", "TovLayer", "TovParticle"};
+    const std::vector<bool> offered[] = {propertyOps<TovImage>(), propertyOps<TovButtonImage>(),
+                                         propertyOps<TovButton>(), propertyOps<TovLayer>(),
+                                         propertyOps<TovParticle>()};
+    const size_t rows = std::size(kPropertyRows);
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        ASSERT_EQ(offered[k].size(), rows);
+        for (size_t r = 0; r < rows; ++r)
+            EXPECT_EQ(offered[k][r], kPropertyRows[r].kinds[k] == 'y') << kPropertyRows[r].ops << " on " << kinds[k];
+    }
+}
+
+// The shared operations reach the engine property they name, on every kind that has them.
+template <class T>
+void checkPropertyOps(T* n) {
+    n->applyPosition(3, 4);
+    EXPECT_EQ(n->position(), Vec2(3, 4));
+    n->applyPositionX(5);
+    n->applyPositionY(6);
+    EXPECT_EQ(n->position(), Vec2(5, 6));
+    EXPECT_EQ(n->fetchPositionX(), 5.0f);
+    EXPECT_EQ(n->fetchPositionY(), 6.0f);
+    if constexpr (requires { n->fetchPosition(); }) {
+        EXPECT_EQ(n->fetchPosition(), Vec2(5, 6));
+    }
+
+    n->applyScale(2);
+    EXPECT_EQ(n->scaleX(), 2.0f);
+    EXPECT_EQ(n->scaleY(), 2.0f);
+    n->applyScaleX(3);
+    n->applyScaleY(4);
+    EXPECT_EQ(n->scaleX(), 3.0f);
+    EXPECT_EQ(n->scaleY(), 4.0f);
+    EXPECT_EQ(n->fetchScale(), 3.0f);
+    EXPECT_EQ(n->fetchScaleX(), 3.0f);
+    EXPECT_EQ(n->fetchScaleY(), 4.0f);
+
+    if constexpr (requires { n->applyRotation(1.0f); }) {
+        n->applyRotation(30);
+        EXPECT_EQ(n->rotation(), 30.0f);
+        EXPECT_EQ(n->fetchRotation(), 30.0f);
+    }
+    if constexpr (requires { n->applyTag(1); }) {
+        n->applyTag(7);
+        EXPECT_EQ(n->tag(), 7);
+        EXPECT_EQ(n->fetchTag(), 7);
+        n->applyAnchorPoint(0.25f, 0.75f);
+        EXPECT_EQ(n->anchorPoint(), Vec2(0.25f, 0.75f));
+        n->applyAction(TovDelayTime::applyDelayTime(1));
+        EXPECT_EQ(n->numberOfRunningActions(), 1);
+        EXPECT_EQ(n->fetchRunAction(), 1);
+        MenuItem* child = MenuItem::create(nullptr, nullptr);
+        n->addChild(child);
+        n->applyReorder(child, 3);
+        EXPECT_EQ(child->zOrder(), 3);
+    }
+    if constexpr (requires { n->addObject(nullptr); }) {
+        MenuItem* child = MenuItem::create(nullptr, nullptr);
+        n->addObject(child);
+        EXPECT_EQ(child->parent(), n);
+        n->setContentSize({11, 13});
+        EXPECT_EQ(n->fetchWidth(), 11.0f);
+        EXPECT_EQ(n->fetchHeight(), 13.0f);
+    }
+}
+
+TEST_F(Toolkit, PropertyOperationsReachTheEngine) {
+    {
+        SCOPED_TRACE("TovImage");
+        checkPropertyOps(TovImage::imageAdd(m_scene, "square4.png"));
+    }
+    {
+        SCOPED_TRACE("TovButtonImage");
+        TovButtonImage* item = TovButtonImage::imageAdd("square4.png", "square4.png");
+        m_scene->addChild(item);
+        checkPropertyOps(item);
+    }
+    {
+        SCOPED_TRACE("TovButton");
+        checkPropertyOps(TovButton::btnAdd(m_scene, TovButtonImage::imageAdd("square4.png", "square4.png"), nullptr));
+    }
+    {
+        SCOPED_TRACE("TovLayer");
+        checkPropertyOps(TovLayer::layerAdd(m_scene));
+    }
+    {
+        SCOPED_TRACE("TovParticle");
+        checkPropertyOps(TovParticle::particleAdd(m_scene, "sparks.plist", 0, 0));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -73,6 +74,15 @@ std::vector<double> playTimes(const GameRun& run, const std::string& clip) {
 }
 
 int countPlays(const GameRun& run, const std::string& clip) { return int(playTimes(run, clip).size()); }
+
+// Plays of clip since the stage started (the title's play button also clicks).
+std::vector<double> stagePlays(const GameRun& run, const std::string& clip) {
+    std::vector<double> t;
+    const double start = stageStart(run);
+    for (double x : playTimes(run, clip))
+        if (x >= start) t.push_back(x);
+    return t;
+}
 
 Json stageLayer(const Json& dump) { return dump.findClass("Playarea1"); }
 
@@ -176,18 +186,14 @@ TEST(StageFrame, BuildsTheFrameInOrder) {
     Json kit = d.findImage("setting_close.png");
     EXPECT_EQ(kit["tag"].integer(), 5000);
     EXPECT_TRUE(kit["enabled"].boolean());
-    EXPECT_TRUE(near(position(kit), offset(-280, -380) - Point{0, 0} == Point{} ? Point{} : [] {
-        Point p = offset(-280, -380);
-        return Point{p.first - kW / 2, p.second - kH / 2};
-    }()));
+    EXPECT_TRUE(near(worldCentre(kit), kKitButton, 0.05));
     EXPECT_NEAR(kit["scale"][0].number(), 0.95 * kU, 1e-4);
     for (int k = 1; k <= 5; ++k) {
         Json tool = d.findImage("iteam_btn_" + std::to_string(k) + ".png");
         EXPECT_EQ(tool["tag"].integer(), 5000 + k);
         EXPECT_TRUE(tool["visible"].boolean()) << k;
         EXPECT_TRUE(tool["enabled"].boolean()) << k;
-        EXPECT_NEAR(worldCentre(tool).first, offset(kToolX[k - 1], -430).first, 0.05) << k;
-        EXPECT_NEAR(position(tool).second, offset(0, -430).second - kH / 2, 0.05) << k;
+        EXPECT_TRUE(near(worldCentre(tool), offset(kToolX[k - 1], -430), 0.05)) << k;
         EXPECT_NEAR(tool["scale"][0].number(), 0.9 * kU, 1e-4);
     }
     Json kitPanel = d.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 50; });
@@ -255,10 +261,11 @@ TEST(StageFrame, RunsItsSchedules) {
                                                  "Confused.m4a", "double eye blink.m4a"};
     int faces = 0;
     for (auto& l : run.lines("sound")) {
+        if (l.detail.rfind("play ", 0) != 0) continue;
         std::string clip = l.detail.substr(5, l.detail.find(" id=") - 5);
-        if (l.detail.rfind("play ", 0) != 0 || !kFaces.count(clip)) continue;
+        if (!kFaces.count(clip)) continue;
         ++faces;
-        double age = l.t - start;
+        const double age = l.t - start;
         EXPECT_NEAR(age, 3 * std::round(age / 3), 0.05) << clip << " at " << age;
     }
     EXPECT_GE(faces, 10) << run;
@@ -279,7 +286,7 @@ TEST(StageKit, OpensByItselfAndIgnoresPressesWhileOpening) {
     std::vector<double> box = playTimes(run, "Medical Box.m4a");
     ASSERT_GE(box.size(), 1u);
     EXPECT_NEAR(box[0] - start, 0.6, 0.05) << "the kit opens by itself";
-    std::vector<double> presses = playTimes(run, "button_pressed.m4a");
+    std::vector<double> presses = stagePlays(run, "button_pressed.m4a");
     ASSERT_EQ(presses.size(), 2u) << "the press at 0.9 s finds the kit button disabled\n" << run;
     EXPECT_GT(presses[0] - start, 1.3);
 
@@ -320,7 +327,7 @@ TEST(StageSettings, SecondPressWithinASecondIsIgnored) {
     GameRun run = play(toStage(2) + "wait 2\n" + tapAt(kSettingsButton) + "wait 0.5\n" + tapAt(kSettingsButton) +
                        "wait 0.8\ndump open\n" + tapAt(kSettingsButton) + "wait 1.3\ndump closed\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_EQ(countPlays(run, "button_pressed.m4a"), 2) << run;
+    EXPECT_EQ(stagePlays(run, "button_pressed.m4a").size(), 2u) << run;
 
     Json open = run.dump("open");
     const char* items[3] = {"setting_home.png", "setting_menu.png", "setting_soundon.png"};
@@ -351,6 +358,18 @@ TEST(StageSettings, NextWorksFromTheFirstFrame) {
                              {"scene", "Playarea2"}}));
 }
 
+TEST(StageSettings, SoundButtonSwitchesBothWays) {
+    GameRun run = play(toStage(4) + "wait 1.5\n" + tapAt(kSettingsButton) + "wait 1.2\n" + tapAt(dropped(2)) +
+                       "wait 0.5\n" + tapAt(dropped(2)) + "wait 0.5\ndump on\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const double start = stageStart(run);
+    std::vector<std::string> volumes;
+    for (auto& l : run.lines("volume"))
+        if (l.t > start) volumes.push_back(l.detail);
+    EXPECT_EQ(volumes, (std::vector<std::string>{"music 0.00", "effects 0.00", "music 0.50", "effects 1.00"}));
+    EXPECT_EQ(run.dump("on").findImage("setting_soundon.png")["tag"].integer(), 1003);
+}
+
 struct SoundCase {
     const char* name;
     const char* leave;     // which settings item leaves the stage after the switch
@@ -375,24 +394,38 @@ TEST_P(StageSound, OffStaysOffInTheNextScenes) {
     EXPECT_TRUE(run.inOrder({{"sound", "play button_pressed.m4a*"},
                              {"volume", "music 0.00"},
                              {"volume", "effects 0.00"},
-                             {"transition", c.transition},
                              {"volume", "music 0.00"},
                              {"volume", "effects 0.00"},
+                             {"transition", c.transition},
                              {"scene", c.scene}}))
         << run;
-    for (auto& l : run.lines("volume")) {
-        if (l.t <= *run.firstTime("volume", "effects 0.00")) continue;
-        EXPECT_TRUE(l.detail == "music 0.00" || l.detail == "effects 0.00") << l.t << " " << l.detail;
-    }
+    const double switched = *run.firstTime("volume", "effects 0.00");
+    std::vector<double> stories;
+    for (auto& l : run.lines("scene"))
+        if (l.detail == "story_view") stories.push_back(l.t);
+    const double second = stories.size() > 1 ? stories[1] : 1e9;
+    for (auto& l : run.lines("volume"))
+        if (l.t > switched && l.t < second) {
+            EXPECT_TRUE(l.detail == "music 0.00" || l.detail == "effects 0.00") << l.t << " " << l.detail;
+        }
     if (std::string(c.scene) == "Lvel_screen") {
+        ASSERT_EQ(stories.size(), 2u) << run;
+        // The second stage sets its volumes from the switch last in its build.
+        std::string music, effects;
+        for (auto& l : run.lines("volume")) {
+            if (l.t < second) continue;
+            (l.detail.rfind("music", 0) == 0 ? music : effects) = l.detail;
+        }
+        EXPECT_EQ(music, "music 0.00");
+        EXPECT_EQ(effects, "effects 0.00");
         Json again = run.dump("again");
         ASSERT_EQ(again["scene"].string(), "Playarea1") << run;
-        Json button = again.findImage("setting_soundof.png");
-        EXPECT_EQ(button["tag"].integer(), 1003) << "the second stage builds with sound off";
+        EXPECT_EQ(again.findImage("setting_soundof.png")["tag"].integer(), 1003)
+            << "the second stage builds with sound off";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StageSound,
+INSTANTIATE_TEST_SUITE_P(Stage, StageSound,
                          ::testing::Values(SoundCase{"menu_then_stage_again", "menu", "Lvel_screen",
                                                      "SlideInLeft 0.8 Lvel_screen"},
                                            SoundCase{"home", "home", "HelloWorld", "SlideInLeft 0.5 HelloWorld"}),
@@ -419,11 +452,13 @@ TEST_P(StageBack, ReachesTheHostOnceEnabled) {
     EXPECT_EQ(run.contains("host", "getInstance"), c.handled) << run;
     EXPECT_EQ(stopped, c.handled);
     EXPECT_EQ(run.contains("scene", "Lvel_screen") && run.contains("log", "Tested OK"), c.leaves) << run;
-    if (c.leaves) EXPECT_TRUE(run.inOrder({{"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}}));
+    if (c.leaves) {
+        EXPECT_TRUE(run.inOrder({{"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, StageBack,
+    Stage, StageBack,
     ::testing::Values(BackCase{"before_it_is_enabled", 0.2, {"--host-back", "ignore"}, "back\n", false, false},
                       BackCase{"after_0_4_s", 1.0, {"--host-back", "ignore"}, "back\n", true, false},
                       BackCase{"host_steps_back", 1.0, {}, "back\n", true, true},
@@ -456,11 +491,11 @@ TEST_P(StageTool, TakingAToolBlanksItsButtonAndSlidesInItsHint) {
     Json back = run.dump("back");
     EXPECT_EQ(back.findImage("iteam_btn_" + std::to_string(k) + ".png")["tag"].integer(), 5000 + k);
     EXPECT_FALSE(back.findImage("blankbtn.png"));
-    EXPECT_NEAR(position(imagePrefix(back, "hint"))["first"] == Json() ? 0 : 0, 0, 1);
     EXPECT_NEAR(position(imagePrefix(back, "hint")).first, canvas(-200, 0).first, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, StageTool, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Stage, StageTool, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return "tool" + std::to_string(info.param); });
 
 // ================================================================================================
 // The face
@@ -468,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, StageTool, ::testing::Values(1, 2, 3, 4, 5));
 
 TEST(StageFace, DoubleTapWincesOnceUntilTheNormalFace) {
     GameRun run = play(toStage(1) + "wait 0.5\n" + doubleTapAt(kOnFace) + "wait 0.6\n" + doubleTapAt(kOnFace) +
-                       "wait 1\n" + doubleTapAt(canvas(100, 900)) + "wait 0.5\n");
+                       "wait 1\n" + doubleTapAt(canvas(700, 650)) + "wait 0.5\n");
     ASSERT_EQ(run.status, 0) << run;
     std::vector<double> hits = playTimes(run, "hit.m4a");
     std::vector<double> normals = playTimes(run, "Normal.m4a");
@@ -478,7 +513,7 @@ TEST(StageFace, DoubleTapWincesOnceUntilTheNormalFace) {
     for (double t : normals) normalBetween = normalBetween || (t > hits[0] && t < hits[1]);
     EXPECT_TRUE(normalBetween) << run;
     EXPECT_GT(hits[1] - hits[0], 1.0);
-    auto firstNormalAfter = [&](double t) {
+    auto firstNormalAfter = [&](double t) -> double {
         for (double n : normals)
             if (n > t) return n;
         return NAN;
@@ -498,8 +533,11 @@ TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
     const FollowCase& c = GetParam();
     const Point finger = canvas(600, 850), further = canvas(650, 900);
     std::string script = toStage(c.character) + "wait 0.5\n";
-    if (c.expressionFirst) script += doubleTapAt(kOnFace) + "wait 0.7\n";
-    script += "dump before\ndown 0 " + at(finger) + "\nwait 0.6\nmove 0 " + at(further) +
+    // The hit's actions are over 0.2 s after it and its normal face comes 1 s after it: the finger
+    // comes and goes in between. A glide takes 0.5 s, and the double tap's own glides outlast
+    // the taps, so the dump before waits for them.
+    if (c.expressionFirst) script += doubleTapAt(kOnFace) + "wait 0.6\n";
+    script += "dump before\ndown 0 " + at(finger) + "\nwait 0.55\nmove 0 " + at(further) +
               "\nframes 2\ndump during\nup 0 " + at(further) + "\n";
     GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run;
@@ -536,7 +574,7 @@ TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StageFollow,
+INSTANTIATE_TEST_SUITE_P(Stage, StageFollow,
                          ::testing::Values(FollowCase{"profile_normal", 1, false}, FollowCase{"profile_hit", 1, true},
                                            FollowCase{"frog_normal", 2, false}, FollowCase{"frog_hit", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -629,17 +667,21 @@ TEST_P(StageRig, EveryPartRestsOnItsPoint) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, StageRig, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Stage, StageRig, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "character" + std::to_string(info.param); });
 
 class StageProfile : public ::testing::TestWithParam<int> {};
 
 TEST_P(StageProfile, LeftEyeNeverMovesThroughTheIdleFaces) {
     const int n = GetParam();
-    // Dumps every 0.35 s through 45 s of idle faces, with a drag on the face now and then.
+    // Dumps every 0.35 s through 45 s of idle faces, with a drag on the face, a double tap and a
+    // look at the food now and then.
     std::string script = toStage(n);
     for (int i = 0; i < 130; ++i) {
         script += "wait 0.35\ndump -\n";
-        if (i % 40 == 20) script += "drag 100 200 250 380 0.4 8\n";
+        if (i == 20 || i == 100) script += "drag 100 200 250 380 0.4 8\n";
+        if (i == 40) script += doubleTapAt(kOnFace);
+        if (i == 70) script += tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kCloseMark);
     }
     GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run;
@@ -670,7 +712,8 @@ TEST_P(StageProfile, LeftEyeNeverMovesThroughTheIdleFaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, StageProfile, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Stage, StageProfile, ::testing::Values(1, 3),
+                         [](const auto& info) { return "character" + std::to_string(info.param); });
 
 // ================================================================================================
 // Feeding
@@ -742,7 +785,7 @@ TEST_P(StageFeeding, FollowsItsTimeline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, StageFeeding,
+    Stage, StageFeeding,
     ::testing::Values(FeedCase{"chilli_character1", 1, 1, 1.5, 2.8, "Chilli.m4a", "Fire_Particals.plist"},
                       FeedCase{"donut_character2", 2, 5, 1.0, 2.3, "choclatey donuts.m4a",
                                "After_normal_eating_particale.plist"},
@@ -761,9 +804,9 @@ class StagePopupClose : public ::testing::TestWithParam<CloseCase> {};
 TEST_P(StagePopupClose, ClosesWhileTheThumbnailsGrow) {
     const CloseCase& c = GetParam();
     GameRun run = play(toStage(3) + "wait 3.5\n" + tapAt(kFoodButton) + "wait " + std::to_string(c.after) +
-                       "\ndump before\n" + tapAt(kCloseMark) + "frames 1\ndump closing\nwait 1.8\ndump closed\nwait 3\n");
+                       "\ndump before\n" + tapAt(kCloseMark) + "wait 1.8\ndump closed\nwait 1.5\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_EQ(countPlays(run, "button_pressed.m4a"), 2) << "open and close\n" << run;
+    EXPECT_EQ(stagePlays(run, "button_pressed.m4a").size(), 2u) << "open and close\n" << run;
 
     Json before = run.dump("before");
     double grown = before.findImage("Food5_Thumb.png")["scale"][0].number();
@@ -790,20 +833,20 @@ TEST_P(StagePopupClose, ClosesWhileTheThumbnailsGrow) {
     EXPECT_TRUE(near(position(menu), kFoodButton, 0.05));
     EXPECT_TRUE(closed.findImage("Food_Btn.png")["enabled"].boolean());
 
-    // The happy face held while the popup was open; idle faces come back after closing.
-    auto closedAt = playTimes(run, "button_pressed.m4a").back();
-    int facesWhileOpen = 0, facesAfter = 0;
+    // The happy face holds while the popup is open; the idle faces come back 3 s after closing.
+    std::vector<double> presses = stagePlays(run, "button_pressed.m4a");
+    ASSERT_EQ(presses.size(), 2u);
+    int whileOpen = 0, after = 0;
     for (auto& l : run.lines("sound")) {
-        if (l.detail.rfind("play ", 0) != 0 || l.detail.find("button_pressed") != std::string::npos) continue;
-        if (l.detail.find("Happy.m4a") != std::string::npos && l.t < closedAt) continue;
-        if (l.t > closedAt + 0.1) ++facesAfter;
-        else if (l.t > playTimes(run, "button_pressed.m4a").front()) ++facesWhileOpen;
+        if (l.detail.rfind("play ", 0) != 0 || l.detail.rfind("play button_pressed", 0) == 0) continue;
+        if (l.t > presses[0] && l.t < presses[1] && l.detail.rfind("play Happy.m4a", 0) != 0) ++whileOpen;
+        if (l.t > presses[1]) ++after;
     }
-    EXPECT_EQ(facesWhileOpen, 0) << run;
-    EXPECT_GE(facesAfter, 1) << run;
+    EXPECT_EQ(whileOpen, 0) << run;
+    EXPECT_GE(after, 1) << run;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StagePopupClose,
+INSTANTIATE_TEST_SUITE_P(Stage, StagePopupClose,
                          ::testing::Values(CloseCase{"before_they_start", 0.6, false},
                                            CloseCase{"half_grown", 1.1, true}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,7 +2,8 @@
 """A seeded monkey: writes a play-harness script of random input, as a child (and a host) would
 give it. Taps, drags, swipes, multi-finger sets, stuck and cancelled fingers, back keys, host
 messages (good and broken) and trips to the background, for a number of simulated minutes, with
-`stats` and `dump minute-K.json` once a simulated minute so a runner can look for growth.
+a sample (`stats`, then `dump sample-K.json`) every ten simulated seconds, so that a runner can
+look for growth.
 
 The same seed always writes the same script (only Random.random() is used, whose sequence is
 fixed across Python versions).
@@ -254,27 +255,33 @@ class Monkey:
         else:  # long enough for every timer of a scene to fire (the story card's is 9 s)
             self.wait(5, 15)
 
-    def play(self, minutes):
-        """Random input for the given simulated minutes, sampled once a minute."""
+    def sample(self):
         self.emit("stats")
-        self.emit("dump minute-0.json")
+        self.emit("dump sample-%d.json" % self.samples)
+        self.samples += 1
+
+    def play(self, minutes, every=10):
+        """Random input for the given simulated minutes, with a sample (`stats` and a dump) at
+        the start, every `every` simulated seconds, and once more after a settling wait."""
+        self.samples = 0
+        self.sample()
         start, mark = self.frames, 1
+        marks = int(round(minutes * 60 / every))
         end = start + int(minutes * 60 * FPS)
         while self.frames < end:
             self.step()
-            while mark <= minutes and self.frames - start >= mark * 60 * FPS:
-                self.emit("stats")
-                self.emit("dump minute-%d.json" % mark)
+            while mark <= marks and self.frames - start >= mark * every * FPS:
+                self.sample()
                 mark += 1
+        while mark <= marks:  # the last event ran past the end and owes its samples
+            self.sample()
+            mark += 1
         # Lift what is still held, then a last look once the game has settled.
         for f in sorted(self.down):
             self.emit("up %d 1 1" % f)
         self.emit("foreground")
         self.emit("wait 2", 120)
-        while mark <= minutes + 1:
-            self.emit("stats")
-            self.emit("dump minute-%d.json" % mark)
-            mark += 1
+        self.sample()
         return self.lines
 
 

@@ -3,7 +3,7 @@
 fails when the game crashes or trips a sanitizer (exit status), stops making progress (the leg
 must end within a wall-clock budget), ends early, writes a broken dump, or holds more and more:
 every `stats` count and the dumped tree must level off, the highest sample of the second half of
-the leg at most 1.5 x the highest of the first half plus a small allowance.
+the leg at most 1.5 x the highest of the first half plus a small allowance (see PER_SCENE).
 
     soak.py --game build/asan/mellowtusk --scene Lvel_screen --minutes 10 --seed 1
 
@@ -23,12 +23,21 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import monkey  # noqa: E402
 
-# Allowance on top of 1.5 x: small counts wander with the scene the monkey happens to be in.
-ALLOWANCE = {
-    "nodes": 60, "tree": 60, "actions": 30, "timers": 12, "textures": 24, "refs": 150,
-    "particles": 600, "cache": 24, "bridge": 3, "voices": 8, "faces": 4,
-}
+# What must level off, with an allowance on top of 1.5 x for the wander of small counts. Most
+# are compared among the samples of one scene, since a stage holds ten times the nodes of the
+# title; what lives outside the running scene is compared across the whole leg:
+#   orphans  live nodes outside the running scene's tree (leaked, or kept by the game on purpose)
+#   other    references that are neither nodes, actions nor textures (frames, touches, ...)
+#   loose    textures outside the texture cache (labels, render targets, embedded images)
+# The caches themselves are keyed by asset name, so the pack bounds them; they are reported only.
+PER_SCENE = {"nodes": 10, "tree": 10, "actions": 24, "timers": 6, "loose": 6, "particles": 400, "bridge": 2,
+             "voices": 8}
+WHOLE_LEG = {"orphans": 8, "other": 40}
+# A leak that happens once early looks level afterwards; live nodes outside the running scene
+# are capped outright too. Raise it when a game class keeps nodes across scenes on purpose.
+ORPHANS_MAX = 40
 GROWTH = 1.5
+MIN_SAMPLES = 6  # in a group, for its halves to mean something
 STATS = re.compile(r"^(\d+\.\d+) stats (.*)$")
 
 
@@ -49,21 +58,61 @@ def sanitizer_env():
     return env
 
 
-def check_growth(samples):
-    """Problems with the samples [{metric: value}], one per simulated minute."""
+def growth(group, metrics, where):
     problems = []
-    if len(samples) < 4:
+    if len(group) < MIN_SAMPLES:
         return problems
-    half = len(samples) // 2
-    first, second = samples[:half], samples[half:]
-    for metric in sorted(samples[0]):
-        a = max(s.get(metric, 0) for s in first)
-        b = max(s.get(metric, 0) for s in second)
-        limit = GROWTH * a + ALLOWANCE.get(metric, 10)
+    half = len(group) // 2
+    for metric, allowance in sorted(metrics.items()):
+        a = max(v.get(metric, 0) for v in group[:half])
+        b = max(v.get(metric, 0) for v in group[half:])
+        limit = GROWTH * a + allowance
         if b > limit:
-            series = " ".join(str(s.get(metric, 0)) for s in samples)
-            problems.append("%s keeps growing: %s (second half up to %d, limit %.0f)" % (metric, series, b, limit))
+            series = " ".join(str(v.get(metric, 0)) for v in group)
+            problems.append("%s keeps growing %s: %s (second half up to %d, limit %.0f)" % (
+                metric, where, series, b, limit))
     return problems
+
+
+def check_growth(samples):
+    """Problems with the samples [(scene, {metric: value})], in time order."""
+    # A transition holds the outgoing scene besides the running one; its samples are left out.
+    settled = [v for scene, v in samples if scene]
+    problems = growth(settled, WHOLE_LEG, "over the leg")
+    worst = max((v.get("orphans", 0) for v in settled), default=0)
+    if worst > ORPHANS_MAX:
+        series = " ".join(str(v.get("orphans", 0)) for v in settled)
+        problems.append("%d nodes live outside the running scene (at most %d): %s" % (worst, ORPHANS_MAX, series))
+    by_scene = {}
+    for scene, values in samples:
+        if scene:
+            by_scene.setdefault(scene, []).append(values)
+    for scene, group in sorted(by_scene.items()):
+        problems += growth(group, PER_SCENE, "in " + scene)
+    return problems
+
+
+def read_log(path):
+    """(stats samples [(time, scene, {metric: value})], scenes in order of first entry). The scene
+    of a sample is the running one, None while a transition runs."""
+    samples, scenes, current = [], [], None
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            m = STATS.match(line)
+            if m:
+                values = {k: int(v) for k, v in (kv.split("=", 1) for kv in m.group(2).split())}
+                values["loose"] = values.get("textures", 0) - values.get("cache", 0)
+                samples.append((float(m.group(1)), current, values))
+                continue
+            parts = line.split(" ", 2)
+            if len(parts) == 3 and parts[1] == "scene":
+                current = parts[2]
+                if current not in scenes:
+                    scenes.append(current)
+            elif len(parts) == 3 and parts[1] == "transition":
+                current = None
+    return samples, scenes
 
 
 def run_leg(game, scene, minutes, seed, work, budget, extra_args):
@@ -92,34 +141,29 @@ def run_leg(game, scene, minutes, seed, work, budget, extra_args):
     if re.search(r"runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)", err_text):
         problems.append("a sanitizer reported; see stderr.txt")
 
-    samples, times, scenes = [], [], []
+    samples, scenes = [], []
     log_path = os.path.join(work, "events.log")
     if os.path.exists(log_path):
-        with open(log_path, encoding="utf-8", errors="replace") as f:
-            for line in f:
-                m = STATS.match(line.rstrip("\n"))
-                if m:
-                    times.append(float(m.group(1)))
-                    samples.append({k: int(v) for k, v in (kv.split("=") for kv in m.group(2).split())})
-                elif " scene " in line:
-                    name = line.rstrip("\n").split(" ", 2)[2]
-                    if name not in scenes:
-                        scenes.append(name)
-    expected = int(minutes) + 2  # the start, each minute, and the settled end
+        samples, scenes = read_log(log_path)
+    expected = 1 + int(round(minutes * 6)) + 1  # the start, every 10 s, and the settled end
     if status == 0 and len(samples) != expected:
-        last = times[-1] if times else 0
+        last = samples[-1][0] if samples else 0
         problems.append("the leg ended early: %d of %d samples, the last at %.1f s (did the host finish the "
                         "app or the director end?)" % (len(samples), expected, last))
-    for i in range(len(samples)):
-        path = os.path.join(work, "minute-%d.json" % i)
+    for i, (_, _, values) in enumerate(samples):
+        name = "sample-%d.json" % i
         try:
-            with open(path, encoding="utf-8") as f:
-                samples[i]["tree"] = count_nodes(json.load(f).get("root"))
+            with open(os.path.join(work, name), encoding="utf-8") as f:
+                values["tree"] = count_nodes(json.load(f).get("root"))
         except (OSError, ValueError) as e:
-            problems.append("dump %s unreadable: %s" % (os.path.basename(path), e))
-    problems += check_growth(samples)
+            problems.append("dump %s unreadable: %s" % (name, e))
+            continue
+        values["orphans"] = values.get("nodes", 0) - values["tree"]
+        values["other"] = values.get("refs", 0) - values.get("nodes", 0) - values.get("textures", 0) - \
+            values.get("actions", 0)
+    problems += check_growth([(scene, v) for _, scene, v in samples])
 
-    peak = {k: max(s.get(k, 0) for s in samples) for k in (samples[0] if samples else {})}
+    peak = {k: max(v.get(k, 0) for _, _, v in samples) for _, _, v0 in samples[:1] for k in v0}
     events = sum(counts.values())
     summary = ("soak %s: %g simulated minutes, %d events (%s), %.1f s wall; scenes %s; peak %s" % (
         scene, minutes, events, ", ".join("%s %d" % kv for kv in sorted(counts.items())), wall,
@@ -134,7 +178,8 @@ def main():
     ap.add_argument("--minutes", type=float, default=10)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--budget", type=int, default=240, help="wall-clock seconds the leg may take")
-    ap.add_argument("--work", help="folder for the leg's files (default: a fresh temporary one)")
+    ap.add_argument("--work", help="folder for the leg's files, emptied first and kept (default: a fresh "
+                    "temporary one, removed unless the leg fails)")
     ap.add_argument("game_args", nargs="*", help="more options for the game, after --")
     a = ap.parse_args()
 
@@ -147,8 +192,10 @@ def main():
     # Each scene's leg gets its own stream, so legs differ while the seed stays one number.
     leg_seed = (seed * 1000003 + sum(map(ord, a.scene))) % (2 ** 31)
 
+    if a.work:  # a folder of the leg's own: what an earlier leg left there would mislead
+        shutil.rmtree(a.work, ignore_errors=True)
+        os.makedirs(a.work)
     work = a.work or tempfile.mkdtemp(prefix="mt-soak-%s-" % a.scene)
-    os.makedirs(work, exist_ok=True)
     problems, summary = run_leg(os.path.abspath(a.game), a.scene, a.minutes, leg_seed, work, a.budget,
                                 a.game_args)
     print(summary.replace(":", ", seed %d:" % seed, 1))

@@ -10,14 +10,17 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "../../engine/src/audio/sdl/ClipDecoder.h"
 #include "../../engine/src/audio/sdl/SdlAudioDevice.h"
+#include "sprig/Audio.h"
 #include "sprig/Log.h"
 
 namespace fs = std::filesystem;
@@ -28,20 +31,21 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Writes interleaved float samples as AAC in an .m4a or as MP3, chosen by the extension.
-std::string encodeClip(const std::string& path, const std::vector<float>& interleaved, int channels, int rate) {
+std::string encodeClip(const std::string& path, const std::vector<float>& interleaved, int channels,
+                       int rate) {
     const bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
     const AVCodec* codec = avcodec_find_encoder_by_name(mp3 ? "libmp3lame" : "aac");
     if (!codec) return "no encoder";
     AVFormatContext* fmt = nullptr;
-    if (avformat_alloc_output_context2(&fmt, nullptr, mp3 ? "mp3" : "ipod", path.c_str()) < 0) return "no muxer";
+    if (avformat_alloc_output_context2(&fmt, nullptr, mp3 ? "mp3" : "ipod", path.c_str()) < 0)
+        return "no muxer";
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> fmtHolder(fmt, [](AVFormatContext* f) {
         if (f->pb) avio_closep(&f->pb);
         avformat_free_context(f);
     });
     AVCodecContext* enc = avcodec_alloc_context3(codec);
-    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> encHolder(enc, [](AVCodecContext* c) {
-        avcodec_free_context(&c);
-    });
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> encHolder(
+        enc, [](AVCodecContext* c) { avcodec_free_context(&c); });
     enc->sample_rate = rate;
     av_channel_layout_default(&enc->ch_layout, channels);
     enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
@@ -91,7 +95,8 @@ std::string encodeClip(const std::string& path, const std::vector<float>& interl
 }
 
 // A sine of `hz` on every channel (or only on channel 0), silent for the first `leadIn` seconds.
-std::vector<float> tone(double seconds, int rate, int channels, double hz, double leadIn = 0, bool firstOnly = false) {
+std::vector<float> tone(double seconds, int rate, int channels, double hz, double leadIn = 0,
+                        bool firstOnly = false) {
     const int64_t n = int64_t(std::llround(seconds * rate));
     std::vector<float> s(size_t(n * channels), 0.0f);
     for (int64_t i = 0; i < n; ++i) {
@@ -140,6 +145,8 @@ struct LengthCase {
     int64_t slack;           // frames either way (resampling rounds)
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.file; }
+
 class ClipLength : public ClipFiles, public ::testing::WithParamInterface<LengthCase> {};
 
 // AAC's priming and padding must not reach the mixer: a 1 s clip is 44100 frames, not 44100 + up
@@ -159,21 +166,20 @@ TEST_P(ClipLength, DecodesToTheEncodedLengthWithTheToneAtFullLevelOnBothSides) {
     EXPECT_GT(rms(clip, 0, n - 256, n), 0.25);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ClipLength,
-    ::testing::Values(LengthCase{"mono_44k.m4a", 44100, 1, 1.0, 44100, 0},
-                      LengthCase{"stereo_44k.m4a", 44100, 2, 0.75, 33075, 0},
-                      LengthCase{"mono_short.m4a", 44100, 1, 0.1, 4410, 0},
-                      LengthCase{"mono_48k.m4a", 48000, 1, 0.5, 22050, 2},
-                      LengthCase{"stereo_22k.m4a", 22050, 2, 0.5, 22050, 2},
-                      LengthCase{"mono_44k.mp3", 44100, 1, 1.1, 48510, 0},
-                      LengthCase{"stereo_48k.mp3", 48000, 2, 0.5, 22050, 2}),
-    [](const auto& info) {
-        std::string n = info.param.file;
-        for (char& ch : n)
-            if (ch == '.') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Formats, ClipLength,
+                         ::testing::Values(LengthCase{"mono_44k.m4a", 44100, 1, 1.0, 44100, 0},
+                                           LengthCase{"stereo_44k.m4a", 44100, 2, 0.75, 33075, 0},
+                                           LengthCase{"mono_short.m4a", 44100, 1, 0.1, 4410, 0},
+                                           LengthCase{"mono_48k.m4a", 48000, 1, 0.5, 22050, 2},
+                                           LengthCase{"stereo_22k.m4a", 22050, 2, 0.5, 22050, 2},
+                                           LengthCase{"mono_44k.mp3", 44100, 1, 1.1, 48510, 0},
+                                           LengthCase{"stereo_48k.mp3", 48000, 2, 0.5, 22050, 2}),
+                         [](const auto& info) {
+                             std::string n = info.param.file;
+                             for (char& ch : n)
+                                 if (ch == '.') ch = '_';
+                             return n;
+                         });
 
 TEST_F(ClipFiles, FirstSoundLandsWhereItWasEncodedAndChannelsStayApart) {
     // 0.25 s of silence, then a tone on the left only: the priming is dropped, not kept as delay.
@@ -209,6 +215,8 @@ struct BrokenCase {
     bool truncateReal;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class BrokenClip : public ClipFiles, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenClip, FailsWithAReasonAndNoSamples) {
@@ -230,13 +238,14 @@ TEST_P(BrokenClip, FailsWithAReasonAndNoSamples) {
     EXPECT_TRUE(clip.samples.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenClip,
-                         ::testing::Values(BrokenCase{"missing", "nothing_here.m4a", "", false},
-                                           BrokenCase{"empty", "empty.m4a", "", false},
-                                           BrokenCase{"text", "words.mp3", "this is not a sound at all\n", false},
-                                           BrokenCase{"garbage", "noise.m4a", std::string(4096, '\x5a'), false},
-                                           BrokenCase{"truncated", "half.m4a", "", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenClip,
+    ::testing::Values(BrokenCase{"missing", "nothing_here.m4a", "", false},
+                      BrokenCase{"empty", "empty.m4a", "", false},
+                      BrokenCase{"text", "words.mp3", "this is not a sound at all\n", false},
+                      BrokenCase{"garbage", "noise.m4a", std::string(4096, '\x5a'), false},
+                      BrokenCase{"truncated", "half.m4a", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The device: decode on a worker, play once ready.
@@ -252,7 +261,8 @@ TEST_F(ClipFiles, DevicePlaysTheDecodedClipFromItsFirstFrame) {
     device->waitForDecodes();
     std::vector<float> out(size_t(expected.frames() + 1000) * 2);
     device->mix(out.data(), int(out.size() / 2));
-    for (int64_t i = 0; i < expected.frames() * 2; ++i) ASSERT_EQ(out[size_t(i)], expected.samples[size_t(i)]) << i;
+    for (int64_t i = 0; i < expected.frames() * 2; ++i)
+        ASSERT_EQ(out[size_t(i)], expected.samples[size_t(i)]) << i;
     for (size_t i = size_t(expected.frames() * 2); i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << i;
     EXPECT_EQ(device->activeVoices(), 0);
 }
@@ -287,7 +297,41 @@ TEST_F(ClipFiles, BrokenClipIsLoggedOnceAndPlaysSilence) {
     EXPECT_EQ(audioLines, 1);
 }
 
+// A machine without sound output gets one line and a device that takes every call in silence.
+TEST_F(ClipFiles, NoSoundOutputIsOneLineAndSilence) {
+    std::vector<std::string> lines;
+    sprig::EventLog::instance().setSink([&](const std::string& l) { lines.push_back(l); });
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::unique_ptr<sprig::AudioDevice> device = sprig::createSdlAudioDevice();
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(device, nullptr);
+    device->preload(path("absent.m4a"));
+    device->play(1, path("absent.m4a"), true);
+    device->playMusic(path("absent.m4a"), true);
+    device->setMusicVolume(0.5f);
+    device->stopAll();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("AUDIO:"), std::string::npos) << lines[0];
+}
+
 #ifdef MT_ASSET_DIR
+// The audio track's duration in frames at the mix rate, as the container states it.
+int64_t trackFrames(const std::string& file) {
+    AVFormatContext* f = nullptr;
+    if (avformat_open_input(&f, file.c_str(), nullptr, nullptr) < 0) return -1;
+    avformat_find_stream_info(f, nullptr);
+    int i = av_find_best_stream(f, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    int64_t n =
+        i < 0 ? -1 : av_rescale_q(f->streams[i]->duration, f->streams[i]->time_base, AVRational{1, 44100});
+    avformat_close_input(&f);
+    return n;
+}
+
 // Every clip of the placeholder pack decodes; an .m4a is cut to its track's exact length.
 TEST(AssetClips, EveryPackClipDecodes) {
     int count = 0;
@@ -298,6 +342,9 @@ TEST(AssetClips, EveryPackClipDecodes) {
         std::string error;
         EXPECT_TRUE(sprig::decodeClip(e.path().string(), clip, error)) << e.path() << ": " << error;
         EXPECT_GT(clip.frames(), 0) << e.path();
+        if (ext == ".m4a") {
+            EXPECT_EQ(clip.frames(), trackFrames(e.path().string())) << e.path();
+        }
         ++count;
     }
     EXPECT_GT(count, 0);

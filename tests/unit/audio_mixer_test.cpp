@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "../../engine/src/audio/sdl/AudioMixer.h"
@@ -29,7 +30,8 @@ std::unique_ptr<ClipSlot> clipOf(int64_t frames, L left, R right) {
 }
 
 std::unique_ptr<ClipSlot> constant(int64_t frames, float l, float r) {
-    return clipOf(frames, [=](int64_t) { return l; }, [=](int64_t) { return r; });
+    return clipOf(
+        frames, [=](int64_t) { return l; }, [=](int64_t) { return r; });
 }
 
 // The ramp clip: left tells the position, right is 0. Values stay below 1 (no clipping).
@@ -140,6 +142,8 @@ struct AllCase {
     bool musicAfter;
 };
 
+void PrintTo(const AllCase& c, std::ostream* os) { *os << c.name; }
+
 class AllEffects : public ::testing::TestWithParam<AllCase> {};
 
 TEST_P(AllEffects, ActsOnEveryEffectAndLeavesTheMusic) {
@@ -227,6 +231,8 @@ struct VolumeCase {
     float volume;
     float effectLevel, musicLevel;
 };
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
 
 class Volume : public ::testing::TestWithParam<VolumeCase> {};
 

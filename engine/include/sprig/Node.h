@@ -12,6 +12,7 @@
 namespace sprig {
 
 class Action;
+class GridEffect;
 class Renderer;
 
 // What the scene-graph dump shows of a node beyond its transform.
@@ -119,6 +120,10 @@ public:
     // Draws children with negative z, this node, then the rest. parent = parent's world transform.
     virtual void visit(Renderer& r, const Affine& parentToWorld);
     virtual void draw(Renderer& r, const Affine& toWorld) { (void)r; (void)toWorld; }
+    // While set, visit lets the effect draw the node's subtree, warped (GridActions.h). Not
+    // owned: the grid action that sets it clears it when it ends.
+    void setGridEffect(GridEffect* g) { m_grid = g; }
+    GridEffect* gridEffect() const { return m_grid; }
 
     // --- introspection for the dump --------------------------------------------------------
     virtual const char* typeName() const { return "Node"; }
@@ -150,6 +155,7 @@ protected:
     unsigned m_arrival = 0;
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;  // retained; kept sorted by (z, arrival)
+    GridEffect* m_grid = nullptr;
 };
 
 }  // namespace sprig

@@ -9,6 +9,7 @@
 
 #include "sprig/Action.h"
 #include "sprig/Director.h"
+#include "sprig/GridActions.h"
 #include "sprig/MessageBridge.h"
 
 namespace sprig {
@@ -199,6 +200,7 @@ void Node::resumeSchedulerAndActions() {
 
 void Node::visit(Renderer& r, const Affine& parentToWorld) {
     if (!m_visible) return;
+    if (m_grid && m_grid->drawNode(*this, r, parentToWorld)) return;
     Affine toWorld = parentToWorld * nodeToParentTransform();
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) m_children[i]->visit(r, toWorld);

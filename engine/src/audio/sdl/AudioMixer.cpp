@@ -258,7 +258,8 @@ void AudioMixer::mix(float* out, int frames) {
             render(m_voices[size_t(i)], chunk, n, m0, dmu);
         done += n;
     }
-    for (ptrdiff_t i = 0, end = ptrdiff_t(frames) * kMixChannels; i < end; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (ptrdiff_t i = 0, end = ptrdiff_t(frames) * kMixChannels; i < end; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 
     int active = 0;
     for (int i = 0; i < kEffectVoices; ++i) active += isFree(m_voices[size_t(i)]) ? 0 : 1;

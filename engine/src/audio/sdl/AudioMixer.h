@@ -49,7 +49,17 @@ public:
     void mix(float* out, int frames);
 
 private:
-    enum class Op : uint8_t { Play, Stop, StopAll, PauseAll, ResumeAll, PlayMusic, PauseMusic, ResumeMusic, StopMusic };
+    enum class Op : uint8_t {
+        Play,
+        Stop,
+        StopAll,
+        PauseAll,
+        ResumeAll,
+        PlayMusic,
+        PauseMusic,
+        ResumeMusic,
+        StopMusic
+    };
     struct Command {
         Op op = Op::Stop;
         bool loop = false;
@@ -57,7 +67,7 @@ private:
         ClipSlot* clip = nullptr;
     };
     struct Voice {
-        ClipSlot* clip = nullptr;  // null: free
+        ClipSlot* clip = nullptr;     // null: free
         const float* data = nullptr;  // null until the clip is decoded
         int64_t frames = 0;
         int64_t pos = 0;

@@ -79,8 +79,8 @@ bool Decoder::openResampler(const AVFrame* f, std::string& error) {
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, m_outChannels);
     SwrContext* raw = nullptr;
-    int rc = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, kMixRate, &in, AVSampleFormat(f->format),
-                                 f->sample_rate, 0, nullptr);
+    int rc = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, kMixRate, &in,
+                                 AVSampleFormat(f->format), f->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&outLayout);
     m_swr.reset(raw);

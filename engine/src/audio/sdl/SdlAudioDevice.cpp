@@ -1,6 +1,7 @@
 #include "audio/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "sprig/Log.h"
 
@@ -13,6 +14,22 @@ constexpr int kCallbackFrames = 512;  // about 12 ms: short enough for a tap to 
 void SDLCALL fillAudio(void* user, Uint8* stream, int bytes) {
     static_cast<SdlAudioDevice*>(user)->mix(reinterpret_cast<float*>(stream),
                                             bytes / int(sizeof(float) * kMixChannels));
+}
+
+// ALSA's library prints its own complaints to stderr (eight lines on a machine without a sound
+// card) besides returning the error that SDL reports. SDL loads it at run time, so it is reached
+// the same way; where it is absent nothing needs silencing.
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaLibrary() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept loaded, as SDL keeps it
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsaError);
 }
 
 std::string fileName(const std::string& path) {
@@ -28,6 +45,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::withoutOutput(int workers) {
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
+    silenceAlsaLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logLine("AUDIO: no audio driver (%s); the game plays silently", SDL_GetError());
         return nullptr;

@@ -85,6 +85,10 @@ std::unique_ptr<Window> SdlWindowContext::create(const WindowSettings& s, std::s
     // Touches arrive as touches; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Only the window system that is there is tried (SDL_VIDEODRIVER still wins): a failed try of
+    // the other prints its own complaints.
+    if (envSet("DISPLAY") != envSet("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, envSet("DISPLAY") ? "x11" : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
@@ -115,8 +119,8 @@ std::unique_ptr<Window> SdlWindowContext::create(const WindowSettings& s, std::s
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->m_window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags);
+    w->m_window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags);
     if (!w->m_window) {
         error = std::string("the window could not be made: ") + SDL_GetError();
         return nullptr;
@@ -141,6 +145,8 @@ SdlWindowContext::~SdlWindowContext() {
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user closes SDL itself, which also closes its D-Bus connections.
+    if (m_videoStarted && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlWindowContext::setFullscreen(bool on) {
@@ -326,7 +332,8 @@ void SdlWindowContext::translate(const SDL_Event& ev) {
                 mouseDown(fromWindow(float(ev.button.x), float(ev.button.y)));
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which != SDL_TOUCH_MOUSEID) mouseMove(fromWindow(float(ev.motion.x), float(ev.motion.y)));
+            if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                mouseMove(fromWindow(float(ev.motion.x), float(ev.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the project and the game-level measurements on the release build, and
+# prints one table (figure, value, goal, peer) for the README's performance section.
+#
+#   scripts/bench.sh            # the table on standard output; raw results in build/release/bench/
+#   MT_BENCH_BUILD=build/x scripts/bench.sh   # another build folder
+#
+# Every executable the benchmarks/ folder builds (name ending in _bench) is run, so a new
+# benchmark appears here once benchmarks/CMakeLists.txt builds it; its goal, and the peer it is
+# measured against, is one line of GOALS below. The game-level figures come from the game binary:
+# simulation speed (the title for 60 simulated seconds, headless, drawing on demand), launch time
+# to the first title frame, and the peak resident memory of a headless run to every scene of
+# tests/soak/scenes.txt. Times are medians of a few runs on this machine; llvmpipe's raster threads
+# follow LP_NUM_THREADS (default 2, like the test command).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+dir=${MT_BENCH_BUILD:-build/release}
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMT_BENCHMARKS=ON >/dev/null
+cmake --build "$dir" -j "$(nproc)" >/dev/null
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+out=$dir/bench
+rm -rf "$out" && mkdir -p "$out"
+
+for bench in "$dir"/benchmarks/*_bench; do
+  [ -x "$bench" ] || continue
+  name=$(basename "$bench")
+  echo "bench: $name" >&2
+  "$bench" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
+    echo "bench: $name failed (see $out/$name.txt)" >&2
+done
+
+echo "bench: game-level figures" >&2
+python3 - "$dir" "$out" <<'PY'
+import glob, json, os, re, statistics, subprocess, sys, tempfile, time
+
+build, out = sys.argv[1], sys.argv[2]
+sys.path.insert(0, "tests/soak")
+import monkey  # the scene table and its routes
+
+# One line a benchmark figure: the row's "binary/benchmark" name (a regular expression), what it
+# measures, its goal ("<= 16.7 ms", ">= 100x", "<= peer" or ""), and the row it is compared with
+# (a replacement pattern on the name; None when nothing comparable is measured). Rows that match
+# no line are listed by name.
+GOALS = [
+    (r"render_bench/BM_EngineRenderer/0", "10,000 sprites a frame in 8 texture runs (engine renderer)", "<= peer",
+     "render_bench/BM_SdlRenderer/0"),
+    (r"render_bench/BM_EngineRenderer/1", "10,000 sprites a frame, texture changing every few (engine renderer)",
+     "<= peer", "render_bench/BM_SdlRenderer/1"),
+    (r"render_bench/BM_SdlRenderer/\d+", None, "", None),  # shown as the peer of the rows above
+    (r"title_frame_bench/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back", "<= 16.7 ms", None),
+    (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None),
+    (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None),
+    (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None),
+]
+GAME_GOALS = {"speed": ">= 100x", "launch": "<= 500 ms", "memory": "<= 256 MB"}
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def fmt_ms(ms):
+    if ms >= 1000:
+        return "%.2f s" % (ms / 1000)
+    if ms >= 1:
+        return "%.2f ms" % ms
+    return "%.1f us" % (ms * 1000)
+
+
+def goal_met(goal, value, peer):
+    m = re.match(r"(<=|>=)\s*(peer|[\d.]+)\s*(ms|s|us|MB|x)?", goal)
+    if not m:
+        return ""
+    op, target, unit = m.groups()
+    if target == "peer":
+        if peer is None:
+            return ""
+        target = peer
+    else:
+        target = float(target) * {"s": 1000, "us": 1e-3}.get(unit, 1)
+    ok = value <= target if op == "<=" else value >= target
+    return "met" if ok else "MISSED"
+
+
+rows = []  # (figure, value, goal, peer)
+results = {}
+for path in sorted(glob.glob(os.path.join(out, "*_bench.json"))):
+    binary = os.path.basename(path)[:-5]
+    try:
+        data = json.load(open(path))
+    except ValueError:
+        continue
+    for b in data.get("benchmarks", []):
+        if b.get("run_type", "iteration") != "iteration":
+            continue
+        # The options a benchmark was registered with are not part of its name here.
+        name = re.sub(r"/(min_time|min_warmup_time|real_time|manual_time|iterations|repeats|threads)(:[^/]*)?", "",
+                      b["name"])
+        results[binary + "/" + name] = b
+for key, b in results.items():
+    label, goal, peer_key = key, "", None
+    for pattern, what, g, peer in GOALS:
+        m = re.fullmatch(pattern, key)
+        if m:
+            label = None if what is None else "%s (%s)" % (what, key.replace("/", " ", 1))
+            goal, peer_key = g, (m.expand(peer) if peer else None)
+            break
+    if label is None:
+        continue
+    p = results.get(peer_key) if peer_key else None
+    peer_ms = p["real_time"] * TO_MS[p["time_unit"]] if p and not p.get("error_occurred") else None
+    if b.get("error_occurred"):
+        rows.append((label, "skipped: " + b.get("error_message", "?"), goal, ""))
+        continue
+    ms = b["real_time"] * TO_MS[b["time_unit"]]
+    cpu = b["cpu_time"] * TO_MS[b["time_unit"]]
+    value = "%s (CPU %s)" % (fmt_ms(ms), fmt_ms(cpu))
+    peer_text = ""
+    if peer_ms is not None:
+        peer_text = "%s%s: %s (ours %.2fx)" % (peer_key.split("/", 1)[1], " [%s]" % p["label"] if p.get("label") else "",
+                                               fmt_ms(peer_ms), ms / peer_ms)
+    rows.append((label, value, (goal + " " + goal_met(goal, ms, peer_ms)).strip() if goal else "", peer_text))
+
+# --- game-level figures ------------------------------------------------------------------------
+game = os.path.join(build, "mellowtusk")
+env = dict(os.environ)
+for k in ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"):
+    env.pop(k, None)
+work = tempfile.mkdtemp(prefix="mt-bench-")
+
+
+def run(script, extra=()):
+    """(wall seconds, peak resident KB) of one headless run."""
+    path = os.path.join(work, "s.script")
+    with open(path, "w") as f:
+        f.write(script)
+    cmd = [game, "--headless", "--script", path, "--log", os.devnull, "--data", os.path.join(work, "data"),
+           "--host-back", "ignore", *extra]
+    start = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - start
+    if status != 0:
+        raise SystemExit("bench: the game failed on:\n" + script)
+    return wall, usage.ru_maxrss
+
+
+def median(script, n):
+    return statistics.median(run(script)[0] for _ in range(n))
+
+
+launch = median("frames 1\n", 9)
+title60 = median("wait 60\n", 5)
+title600 = median("wait 600\n", 5)
+steady = 540 / max(1e-6, title600 - title60)
+rows.append(("simulation speed: the title for 60 simulated s, headless, drawing on demand",
+             "%.0fx real time (60 s in %s with launch; %.0fx once running)" % (60 / title60, fmt_ms(title60 * 1000),
+                                                                                steady),
+             GAME_GOALS["speed"] + " " + goal_met(GAME_GOALS["speed"], 60 / title60, None), ""))
+rows.append(("launch: process start to the first title frame, headless", fmt_ms(launch * 1000),
+             GAME_GOALS["launch"] + " " + goal_met(GAME_GOALS["launch"], launch * 1000, None), ""))
+peak, where = 0, ""
+for name, commands in monkey.read_scenes():
+    kb = max(run("\n".join(commands) + "\nwait 2\n")[1] for _ in range(2))
+    if kb > peak:
+        peak, where = kb, name
+scenes = " ".join(name for name, _ in monkey.read_scenes())
+rows.append(("peak resident memory: headless runs to every scene (%s)" % scenes,
+             "%.0f MB (in %s)" % (peak / 1024, where),
+             GAME_GOALS["memory"] + " " + goal_met(GAME_GOALS["memory"], peak / 1024, None), ""))
+
+cpu = ""
+try:
+    cpu = [l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")][0]
+except (OSError, IndexError):
+    pass
+print("Measured %s on %s (%d cores), LP_NUM_THREADS=%s.\n" % (time.strftime("%Y-%m-%d"), cpu or "?", os.cpu_count(),
+                                                             os.environ.get("LP_NUM_THREADS", "")))
+print("| figure | value | goal | peer |")
+print("|---|---|---|---|")
+for r in rows:
+    print("| " + " | ".join(c.replace("|", "/") for c in r) + " |")
+with open(os.path.join(out, "table.md"), "w") as f:
+    f.write("\n".join("| " + " | ".join(r) + " |" for r in rows) + "\n")
+PY

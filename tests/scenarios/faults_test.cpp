@@ -1,0 +1,383 @@
+// Fault injection: the game played through every scene of tests/soak/scenes.txt with one thing
+// broken at a time: an asset of each kind missing, truncated or corrupt; the writable folder
+// read-only or full; a host that lacks one of its static methods; no network at all. Whatever
+// breaks, the run ends normally, reports a broken asset once by name, and plays on as far as the
+// broken piece allows.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+
+using scenario::GameRun;
+using scenario::RunOptions;
+using scenario::TempDir;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The scenes and their routes, as every reliability gate reads them
+// ---------------------------------------------------------------------------------------------
+
+struct SceneRoute {
+    std::string name;
+    std::vector<std::string> commands;
+};
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+const std::vector<SceneRoute>& scenes() {
+    static const std::vector<SceneRoute> table = [] {
+        std::vector<SceneRoute> out;
+        std::ifstream in(std::string(MT_SOURCE_DIR) + "/tests/soak/scenes.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            line = trimmed(line);
+            if (line.empty() || line[0] == '#') continue;
+            size_t sp = line.find_first_of(" \t");
+            SceneRoute r{line.substr(0, sp), {}};
+            std::stringstream rest(sp == std::string::npos ? "" : line.substr(sp));
+            std::string part;
+            while (std::getline(rest, part, ';')) {
+                part = trimmed(part);
+                if (part.empty()) continue;
+                if (part[0] == '@') {
+                    for (const SceneRoute& earlier : out)
+                        if (earlier.name == part.substr(1))
+                            r.commands.insert(r.commands.end(), earlier.commands.begin(), earlier.commands.end());
+                } else {
+                    r.commands.push_back(part);
+                }
+            }
+            out.push_back(std::move(r));
+        }
+        return out;
+    }();
+    return table;
+}
+
+// The route of the last scene, which passes through the ones above it, then time to settle.
+std::string tourScript(const std::string& before = "") {
+    std::string s = before;
+    for (const std::string& c : scenes().back().commands) s += c + "\n";
+    return s + "wait 1\n";
+}
+
+std::vector<std::string> scenesEntered(const GameRun& run) {
+    std::vector<std::string> r;
+    for (const auto& l : run.lines("scene")) r.push_back(l.detail);
+    return r;
+}
+
+bool entered(const GameRun& run, const std::string& scene) {
+    for (const std::string& s : scenesEntered(run))
+        if (s == scene) return true;
+    return false;
+}
+
+// The run ended by itself, with no sanitizer report.
+::testing::AssertionResult endedCleanly(const GameRun& run) {
+    if (run.status != 0) return ::testing::AssertionFailure() << "exit status " << run.status;
+    for (const char* bad : {"runtime error:", "AddressSanitizer", "LeakSanitizer"})
+        if (run.err.find(bad) != std::string::npos) return ::testing::AssertionFailure() << "sanitizer: " << bad;
+    if (!run.problems.empty()) return ::testing::AssertionFailure() << run.problems.front();
+    return ::testing::AssertionSuccess();
+}
+
+int countLines(const GameRun& run, const std::string& kind, const std::string& detail) {
+    int n = 0;
+    for (const auto& l : run.lines(kind)) n += l.detail == detail;
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A copy of the asset pack with one file broken
+// ---------------------------------------------------------------------------------------------
+
+enum class Fault { Missing, Truncated, Corrupt };
+
+const char* faultName(Fault f) {
+    switch (f) {
+        case Fault::Missing: return "missing";
+        case Fault::Truncated: return "truncated";
+        case Fault::Corrupt: return "corrupt";
+    }
+    return "?";
+}
+
+// Links to every file of the build's pack (cheap), with the broken file a real file of its own.
+class BrokenPack {
+public:
+    BrokenPack(const std::string& asset, Fault fault) {
+        for (const auto& e : fs::directory_iterator(MT_ASSET_DIR)) {
+            const std::string name = e.path().filename().string();
+            if (name == asset) continue;
+            fs::create_symlink(e.path(), fs::path(m_dir.path()) / name);
+        }
+        if (fault == Fault::Missing) return;
+        std::ifstream in(std::string(MT_ASSET_DIR) + "/" + asset, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GT(bytes.size(), 64u) << asset << " is not in the pack";
+        if (fault == Fault::Truncated) {
+            bytes.resize(bytes.size() / 3);  // a download or copy cut short
+        } else {
+            // The format's header stays, so the decoder gets past its first check; the rest is noise.
+            uint32_t x = 2463534242u;
+            for (size_t i = 16; i < bytes.size(); ++i) {
+                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                bytes[i] = char(x);
+            }
+        }
+        std::ofstream(fs::path(m_dir.path()) / asset, std::ios::binary) << bytes;
+    }
+    const std::string& path() const { return m_dir.path(); }
+
+private:
+    TempDir m_dir;
+};
+
+struct AssetCase {
+    const char* asset;
+    // The scene the game can still reach with the asset broken; empty: every scene.
+    const char* reaches;
+    // Whether a broken (present but unreadable) file is noticed: headless runs have no audio
+    // device, so clips are only looked up, never decoded.
+    bool brokenIsNoticed;
+    // A font file the system has under the same name stands in for a missing asset unreported.
+    bool systemMayStandIn = false;
+};
+
+const AssetCase kAssets[] = {
+    {"main_bg.png", "", true},                       // title and selection background
+    {"MELLOWTUSK.png", "HelloWorld", true},          // the title image; the play button hangs from it
+    {"Male-1.png", "", true},                        // the story card's picture
+    {"Char1_Face.png", "", true},                    // stage 1
+    {"main_screen_particale.plist", "", true},       // title and selection sparkles
+    {"Fire_Particals.plist", "", true},              // stage 1's food menu
+    {"BG.m4a", "", false},                           // the music, from launch
+    {"whale.m4a", "", false},                        // the voice of the pick
+    {"RobotoCondensed-Italic.ttf", "", true, true},  // the story card's text
+};
+
+struct AssetFault {
+    AssetCase asset;
+    Fault fault;
+};
+
+void PrintTo(const AssetFault& c, std::ostream* os) { *os << c.asset.asset << " " << faultName(c.fault); }
+
+bool systemHasFontFile(const std::string& name) {
+    std::error_code ec;
+    for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"})
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename() == name) return true;
+    return false;
+}
+
+std::string caseName(const ::testing::TestParamInfo<AssetFault>& info) {
+    std::string n = std::string(info.param.asset.asset) + "_" + faultName(info.param.fault);
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+std::vector<AssetFault> allAssetFaults() {
+    std::vector<AssetFault> v;
+    for (const AssetCase& a : kAssets)
+        for (Fault f : {Fault::Missing, Fault::Truncated, Fault::Corrupt}) v.push_back({a, f});
+    return v;
+}
+
+class BrokenAsset : public ::testing::TestWithParam<AssetFault> {};
+
+TEST_P(BrokenAsset, IsReportedOnceAndTheGamePlaysOn) {
+    const AssetFault& c = GetParam();
+    BrokenPack pack(c.asset.asset, c.fault);
+    GameRun run = scenario::play(tourScript(), {"--assets", pack.path()});
+    ASSERT_TRUE(endedCleanly(run)) << run;
+
+    const std::string name = c.asset.asset;
+    const bool noticed = c.fault == Fault::Missing || c.asset.brokenIsNoticed;
+    if (c.fault == Fault::Missing && c.asset.systemMayStandIn && systemHasFontFile(name))
+        EXPECT_LE(countLines(run, "asset-missing", name), 1) << run;
+    else if (noticed)
+        EXPECT_EQ(countLines(run, "asset-missing", name), 1) << run;
+    else
+        EXPECT_LE(countLines(run, "asset-missing", name), 1) << run;
+    for (const auto& l : run.lines("asset-missing"))
+        EXPECT_EQ(l.detail.rfind(name, 0), 0u) << "only the broken asset is reported: " << l.detail;
+    if (c.fault != Fault::Missing && noticed) {
+        bool named = false;
+        for (const auto& l : run.lines("log")) named = named || l.detail.find(name) != std::string::npos;
+        EXPECT_TRUE(named) << "a log line should say what is wrong with " << name << "\n" << run;
+    }
+
+    if (*c.asset.reaches) {
+        EXPECT_EQ(scenesEntered(run).back(), c.asset.reaches) << run;
+    } else {
+        for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenAsset, ::testing::ValuesIn(allAssetFaults()), caseName);
+
+TEST(Faults, TheWholePackTourReachesEverySceneAndReportsNothing) {
+    // The baseline the cases above are measured against.
+    GameRun run = scenario::play(tourScript());
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A host without one of its static methods
+// ---------------------------------------------------------------------------------------------
+
+class HostWithout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostWithout, EveryCallIsReportedMissingAndTheGamePlaysOn) {
+    const std::string method = GetParam();
+    // A back key on the title first: the title asks the host for its activity then.
+    GameRun run = scenario::play(tourScript("wait 1\nback\nframes 2\n"),
+                                 {"--host-without", method, "--host-back", "ignore"});
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    EXPECT_GE(countLines(run, "host", "missing " + method), 1) << run;
+    EXPECT_EQ(countLines(run, "host", method), 0) << run;
+    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostWithout,
+                         ::testing::Values("mainScreenTrue", "mainScreenFalse", "showMore", "hideMore", "getInstance"));
+
+// ---------------------------------------------------------------------------------------------
+// Runs inside a namespace of their own: a read-only or full writable folder, no network
+// ---------------------------------------------------------------------------------------------
+
+// A stand-in for the game binary that sets the stage, then runs the game with the same arguments.
+class Wrapper {
+public:
+    explicit Wrapper(const std::string& body) : m_path(m_dir.path() + "/game") {
+        std::ofstream(m_path) << "#!/bin/sh\n"
+                              << "GAME='" << MT_GAME_BINARY << "'\n"
+                              << body;
+        ::chmod(m_path.c_str(), 0755);
+        const char* old = std::getenv("MT_GAME_BINARY");
+        if (old) m_old = old;
+        ::setenv("MT_GAME_BINARY", m_path.c_str(), 1);
+    }
+    ~Wrapper() {
+        if (m_old)
+            ::setenv("MT_GAME_BINARY", m_old->c_str(), 1);
+        else
+            ::unsetenv("MT_GAME_BINARY");
+    }
+
+private:
+    TempDir m_dir;
+    std::string m_path;
+    std::optional<std::string> m_old;
+};
+
+bool haveTool(const char* probe) { return std::system((std::string(probe) + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The writable folder becomes a small file system of its own holding the store from before; the
+// wrapper makes it read-only or fills it, plays, and copies out what the folder then holds.
+const char* const kDataFolderWrapper = R"(
+data=""; prev=""
+for a in "$@"; do [ "$prev" = "--data" ] && data=$a; prev=$a; done
+exec unshare -m sh -c '
+  data=$1; shift
+  mount -t tmpfs -o size=64k tmpfs "$data" || exit 97
+  cp "$MT_BEFORE"/* "$data"/
+  case "$MT_MODE" in
+    read-only) mount -o remount,ro "$data" || exit 98 ;;
+    full) dd if=/dev/zero of="$data/.fill" bs=1k 2>/dev/null; true ;;
+  esac
+  "$@"; status=$?
+  rm -f "$data/.fill" 2>/dev/null
+  cp -a "$data"/. "$MT_AFTER"/
+  exit $status' sh "$data" "$GAME" "$@"
+)";
+
+class WritableFolder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WritableFolder, WritesFailWithOneLogLineAndTheOldStoreSurvives) {
+    if (::geteuid() != 0 || !haveTool("unshare -m true"))
+        GTEST_SKIP() << "needs root and mount namespaces (unshare -m)";
+    TempDir before, after;
+    const std::string old = "{\"IsSeTLanguageManually\": 1, \"LanguageTag\": 4}";
+    std::ofstream(before.path() + "/UserDefault.json") << old;
+    Wrapper wrap(kDataFolderWrapper);
+    RunOptions o;
+    // The host writes the language into the store at launch; the write cannot land.
+    o.args = {"--set", "LanguageTag=8"};
+    o.env = {{"MT_MODE", GetParam()}, {"MT_BEFORE", before.path()}, {"MT_AFTER", after.path()}};
+    GameRun run = scenario::play(tourScript("wait 2\ndump title\n"), o);
+    ASSERT_TRUE(endedCleanly(run)) << run;
+
+    int complaints = 0;
+    for (const auto& l : run.lines("log")) complaints += l.detail.rfind("PLATFORM: cannot write the user defaults", 0) == 0;
+    EXPECT_EQ(complaints, 1) << run;
+    // What was set still holds for this session: language 8 shows the Arabic title.
+    EXPECT_TRUE(run.dump("title").findImage("arabik.png")) << run.dump("title");
+    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    // The store from before is whole, and no temporary file was left beside it.
+    EXPECT_EQ(readAll(after.path() + "/UserDefault.json"), old);
+    for (const auto& e : fs::directory_iterator(after.path()))
+        EXPECT_EQ(e.path().filename(), "UserDefault.json") << "left behind: " << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WritableFolder, ::testing::Values("read-only", "full"),
+                         [](const auto& info) { return std::string(info.param == std::string("full") ? "full" : "read_only"); });
+
+TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
+    if (::geteuid() != 0 || !haveTool("unshare -n true") || !haveTool("strace -V"))
+        GTEST_SKIP() << "needs root, network namespaces (unshare -n) and strace";
+    TempDir trace;
+    // No interface but a downed loopback, and every network call written down. The leak checker
+    // cannot work under a tracer; every other run checks for leaks.
+    Wrapper wrap(
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+        "exec unshare -n strace -f -qq -e trace=%network -o \"$MT_TRACE\" \"$GAME\" \"$@\"\n");
+    RunOptions o;
+    o.env = {{"MT_TRACE", trace.path() + "/calls"}};
+    // A screenshot too, so the GL stack is up while the calls are watched.
+    GameRun run = scenario::play(tourScript("wait 1\nscreenshot title.png\n"), o);
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    // The only socket calls allowed are the C library's user-database lookups (the GL driver
+    // asks for the home folder), which try the local name-service cache: no network, no bus,
+    // no sound or display server.
+    std::istringstream calls(readAll(trace.path() + "/calls"));
+    std::string call;
+    int lines = 0;
+    while (std::getline(calls, call)) {
+        ++lines;
+        const bool nameService = call.find("socket(AF_UNIX,") != std::string::npos ||
+                                 (call.find("connect(") != std::string::npos &&
+                                  call.find("/nscd/socket\"") != std::string::npos);
+        EXPECT_TRUE(nameService) << "a network call: " << call;
+    }
+    EXPECT_LE(lines, 16) << "far more socket calls than a few user lookups";
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Plays the game in a real window on a virtual X display (Xvfb): waits for the title, clicks
+# the play button, takes a picture of the whole screen, steps back to the title with Escape and
+# leaves with a second Escape (the host ends the app there). The session is recorded with
+# --record; the recording is then replayed headless, and the two event logs must agree line for
+# line (the window's own "AUDIO:" line aside: headless runs have no audio device).
+#
+#   tools/demo/window-check.sh [BUILD_DIR] [OUT_DIR]
+#
+# BUILD_DIR holds the mellowtusk binary (default build/release); OUT_DIR (default: a new
+# temporary folder) gets screen.png, session.script, window.log and replay.log.
+# Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh installs them).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bin="${1:-build/release}/mellowtusk"
+out="${2:-$(mktemp -d)}"
+mkdir -p "$out"
+[ -x "$bin" ] || { echo "window-check: no game binary at $bin" >&2; exit 2; }
+
+display=""
+for n in $(seq 90 120); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "window-check: no free X display number" >&2; exit 2; }
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+rm -f "$out/session.script"
+"$bin" --seed 7 --lang en --data "$out/data" --log "$out/window.log" --record "$out/session.script" \
+  >"$out/game.out" 2>&1 &
+game=$!
+wid=$(timeout 20 xdotool search --sync --name Mellowtusk | head -1)
+xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 2.5
+# The play button sits at world (160, 238): view pixels (320, 484) of a 640 x 960 window.
+xdotool mousemove --window "$wid" 320 484 click 1
+sleep 3
+import -window root "$out/screen.png"
+xdotool key Escape
+sleep 1.5
+xdotool key Escape
+status=0
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then
+  echo "window-check: the game did not end after the back key on the title" >&2
+  exit 1
+fi
+wait "$game" || status=$?
+game=""
+[ "$status" -eq 0 ] || { echo "window-check: the game exited with status $status" >&2; exit 1; }
+
+# The recording's first line is the command line that replays it.
+replay=$(sed -n '1s/^# replay: mellowtusk //p' "$out/session.script")
+[ -n "$replay" ] || { echo "window-check: the recording has no replay line" >&2; exit 1; }
+eval "set -- $replay"
+"$bin" "$@" --log "$out/replay.log"
+grep -v ' log AUDIO: ' "$out/window.log" >"$out/window-game.log" || true
+if ! diff -u "$out/window-game.log" "$out/replay.log" >"$out/replay.diff"; then
+  echo "window-check: the headless replay differs from the window session (see $out/replay.diff)" >&2
+  exit 1
+fi
+grep -q 'scene Lvel_screen' "$out/replay.log" || { echo "window-check: the click did not reach the play button" >&2; exit 1; }
+echo "window-check: ok: $(grep -c '' "$out/replay.log") log lines replayed alike; screen in $out/screen.png"
