@@ -78,7 +78,12 @@ public:
     TouchDispatcher& touchDispatcher() { return m_touches; }
 
     // Rendering is created on demand (headless runs draw only when asked).
-    void setRendererFactory(std::function<Renderer*()> f) { m_rendererFactory = std::move(f); }
+    // A new factory also forgets the renderer the previous one made.
+    void setRendererFactory(std::function<Renderer*()> f) {
+        m_rendererFactory = std::move(f);
+        m_renderer = nullptr;
+        m_rendererTried = false;
+    }
     Renderer* renderer();  // creates it on first use; null when it cannot be had
     void setScreenTarget(uint32_t t) { m_screenTarget = t; }
 
