@@ -1,11 +1,13 @@
 // Stage 1 with the character idling and a finger dragging across its face, frame by frame.
 //
+// Counters, in milliseconds (median_ms, worst_ms):
 // CPU: the engine's own cost of a frame (actions, schedules, touch handling, traversal and batch
 // building) with a device that discards the batches, so the rasteriser is excluded. Printed as
 // median and worst over 600 frames.
 // GL: the same frames drawn at 640 x 960 on the machine's GL (llvmpipe here), each waited for by
 // reading back a pixel. Run with LP_NUM_THREADS=4 for the figure the goal is set for.
 #include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,30 +77,45 @@ Figures run(sprig::Renderer& renderer, bool waitForGl) {
     return {ms[ms.size() / 2], ms.back()};
 }
 
-}  // namespace
-
-int main() {
+void setUp() {
     sprig::FileUtils::instance().setAssetRoot(MT_ASSET_DIR);
     sprig::EventLog::instance().setSink([](const std::string&) {});
     sprig::Director& d = sprig::Director::instance();
     d.setFrameSize(640, 960);
     d.setDesignResolution(320, 480);
+}
 
-    sprig::Renderer cpuOnly(std::make_unique<DiscardDevice>());
-    Figures cpu = run(cpuOnly, false);
-    std::printf("stage 1 engine CPU per frame: median %.3f ms, worst %.3f ms (goal: worst < 0.5 ms), %d quads a frame\n",
-                cpu.median, cpu.worst, cpuOnly.stats().quads / 600);
+// One iteration is the whole 600-frame run; the figures are counters (milliseconds).
+void BM_Stage1EngineCpu(benchmark::State& state) {
+    setUp();
+    for (auto _ : state) {
+        sprig::Renderer cpuOnly(std::make_unique<DiscardDevice>());
+        Figures cpu = run(cpuOnly, false);
+        state.counters["median_ms"] = cpu.median;
+        state.counters["worst_ms"] = cpu.worst;
+        state.counters["quads"] = cpuOnly.stats().quads / 600.0;
+        sprig::TextureCache::instance().removeAllTextures();
+    }
+}
+BENCHMARK(BM_Stage1EngineCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_Stage1GlFrame(benchmark::State& state) {
+    setUp();
     auto ctx = sprig::createHeadlessContext(640, 960);
     if (!ctx) {
-        std::printf("stage 1 GL frame: no GL context\n");
-        return 0;
+        state.SkipWithError("no GL context");
+        return;
     }
-    sprig::TextureCache::instance().removeAllTextures();  // textures upload again on the GL device
-    sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
-    Figures frame = run(gl, true);
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("stage 1 GL frame at 640x960 (LP_NUM_THREADS=%s): median %.2f ms, worst %.2f ms (goal: < 16.7 ms)\n",
-                threads ? threads : "default", frame.median, frame.worst);
-    return 0;
+    for (auto _ : state) {
+        sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
+        Figures frame = run(gl, true);
+        state.counters["median_ms"] = frame.median;
+        state.counters["worst_ms"] = frame.worst;
+        sprig::TextureCache::instance().removeAllTextures();  // before the device goes
+    }
 }
+BENCHMARK(BM_Stage1GlFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
