@@ -64,10 +64,17 @@ void Playarea1::grabPullOut() {
 
 void Playarea1::releasePullOut() {
     switch (toolState) {
-        case 6: releaseFork(); break;
-        case 7: releaseBlueGerm(); break;
-        case 8: releaseTwig(); break;
-        default: break;
+        case 6:
+            releaseFork();
+            break;
+        case 7:
+            releaseBlueGerm();
+            break;
+        case 8:
+            releaseTwig();
+            break;
+        default:
+            break;
     }
 }
 
@@ -159,7 +166,8 @@ void Playarea1::forkAnimation(int i) {
     reorder(f, 50);
     forksRemoved += 1;
     f->applyAction(TovMoveBy::applyMove(1.0f, 0, -Layout::y(1200)));
-    f->applyAction(TovSequence::applySequence(TovRotateBy::applyRotate(0.2f, 60), TovRotateBy::applyRotate(0.2f, 62),
+    f->applyAction(TovSequence::applySequence(TovRotateBy::applyRotate(0.2f, 60),
+                                              TovRotateBy::applyRotate(0.2f, 62),
                                               TovRotateBy::applyRotate(0.2f, 120), nullptr));
     f->applyAction(TovScaleTo::applyScale(1.0f, 0.5f * u));
     forkState[i] = 3;
@@ -199,8 +207,9 @@ void Playarea1::pullTwig() {
             float below;
             bool widthUnits;
             float grow;
-        } kBands[] = {{1, false, 0.05f},  {10, false, 0.1f}, {20, false, 0.15f}, {30, false, 0.2f}, {40, false, 0.25f},
-                      {50, false, 0.3f},  {60, false, 0.35f}, {70, true, 0.4f},   {80, false, 0.45f}};
+        } kBands[] = {{1, false, 0.05f},  {10, false, 0.1f},  {20, false, 0.15f},
+                      {30, false, 0.2f},  {40, false, 0.25f}, {50, false, 0.3f},
+                      {60, false, 0.35f}, {70, true, 0.4f},   {80, false, 0.45f}};
         for (const auto& band : kBands) {
             if (float(d) < band.below * (band.widthUnits ? widthScale : u)) {
                 t->applyScaleY(t->fetchScaleY() + band.grow * u);
@@ -258,10 +267,17 @@ void Playarea1::BlueGemsAnimation() {
             blueGerm[0]->applyAction(idleLoop("new_blue_germ_0.png", "new_blue_germ_00.png", 6, 0.3f));
             blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 4, 0.2f));
             break;
-        case 0: blueGerm[0]->applyAction(idleLoop("new_blue_germ_0.png", "new_blue_germ_00.png", 5, 0.3f)); break;
-        case 1: blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 6, 0.3f)); break;
-        case 2: blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 4, 0.2f)); break;
-        default: break;
+        case 0:
+            blueGerm[0]->applyAction(idleLoop("new_blue_germ_0.png", "new_blue_germ_00.png", 5, 0.3f));
+            break;
+        case 1:
+            blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 6, 0.3f));
+            break;
+        case 2:
+            blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 4, 0.2f));
+            break;
+        default:
+            break;
     }
 }
 
@@ -311,10 +327,11 @@ void Playarea1::pullBlueGerm() {
             blueGermState[k] = 2;
             germ->applyAnchorPoint(0.5f, 1);
             germ->applyPosition(facePoint.x, facePoint.y);
-            germ->applyAction(TovSequence::applySequence(
-                TovScaleTo::applyScale(0.2f, base), TovScaleTo::applyScale(0.2f, (blueGermBaseScale + 0.1f) * u),
-                TovScaleTo::applyScale(0.2f, (blueGermBaseScale - 0.1f) * u), TovScaleTo::applyScale(0.1f, base),
-                nullptr));
+            germ->applyAction(
+                TovSequence::applySequence(TovScaleTo::applyScale(0.2f, base),
+                                           TovScaleTo::applyScale(0.2f, (blueGermBaseScale + 0.1f) * u),
+                                           TovScaleTo::applyScale(0.2f, (blueGermBaseScale - 0.1f) * u),
+                                           TovScaleTo::applyScale(0.1f, base), nullptr));
         }
     }
     if (blueGermHold == 2 && blueGermState[k] == 2) {
@@ -343,12 +360,14 @@ void Playarea1::releaseBlueGerm() {
         blueGermsRemoved += 1;
         reorder(germ, 50);
         const Vec2 at = germ->fetchPosition();
-        germ->applyAction(TovSequence::applySequence(TovRotateBy::applyRotate(0.4f, 60), TovRotateBy::applyRotate(0.4f, 60),
+        germ->applyAction(TovSequence::applySequence(TovRotateBy::applyRotate(0.4f, 60),
+                                                     TovRotateBy::applyRotate(0.4f, 60),
                                                      TovRotateBy::applyRotate(0.4f, 60), nullptr));
         germ->applyAction(TovScaleTo::applyScale(0.8f, 0.3f * u));
         Vec2 bin = Layout::point(257, 150);
         germ->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(1.0f, bin.x, bin.y),
-                                                     TovMoveTo::applyMove(0.3f, at.x, at.y - 25000), nullptr));
+                                                     TovMoveTo::applyMove(0.3f, at.x, at.y - 25000),
+                                                     nullptr));
     }
     normalExpression();
     blueGermHold = 0;
@@ -366,7 +385,8 @@ void Playarea1::buildInsects() {
         insect->applyScaleY(heightScale);
         addChild(insect, 49);
     }
-    fly->applyAction(TovRepeatForever::applyRepeatForever(frames(0.5f, {"fly1.png", "fly2.png", "fly3.png"})));
+    fly->applyAction(
+        TovRepeatForever::applyRepeatForever(frames(0.5f, {"fly1.png", "fly2.png", "fly3.png"})));
     bee->applyAction(TovRepeatForever::applyRepeatForever(frames(0.5f, {"bee1.png", "bee2.png"})));
 
     Vec2 away = Layout::point(10000, 10000);

@@ -171,19 +171,24 @@ constexpr Vec2 kSprayAt[4][3] = {
     {{371, 414}, {259, 518}, {258, 291}},
 };
 
+// clang-format off
 constexpr Vec2 kTeethBubbles[4][10] = {
-    {{203, 357}, {218, 344}, {234, 356}, {357, 380}, {266, 360}, {279, 344}, {288, 361}, {248, 346}, {311, 366}, {319, 350}},
-    {{203, 457}, {218, 444}, {234, 456}, {325, 427}, {266, 460}, {279, 444}, {353, 465}, {248, 446}, {311, 466}, {389, 473}},
-    {{215, 309}, {238, 307}, {272, 308}, {301, 305}, {320, 326}, {341, 318}, {360, 340}, {380, 352}, {393, 359}, {409, 374}},
-    {{409, 481}, {172, 451}, {189, 438}, {204, 431}, {227, 423}, {268, 422}, {304, 426}, {327, 431}, {345, 442}, {376, 452}},
+    {{203, 357}, {218, 344}, {234, 356}, {357, 380}, {266, 360},
+     {279, 344}, {288, 361}, {248, 346}, {311, 366}, {319, 350}},
+    {{203, 457}, {218, 444}, {234, 456}, {325, 427}, {266, 460},
+     {279, 444}, {353, 465}, {248, 446}, {311, 466}, {389, 473}},
+    {{215, 309}, {238, 307}, {272, 308}, {301, 305}, {320, 326},
+     {341, 318}, {360, 340}, {380, 352}, {393, 359}, {409, 374}},
+    {{409, 481}, {172, 451}, {189, 438}, {204, 431}, {227, 423},
+     {268, 422}, {304, 426}, {327, 431}, {345, 442}, {376, 452}},
 };
+// clang-format on
 
 constexpr Vec2 kWaterDrops[8] = {{244, 437}, {315, 437}, {495, 358}, {429, 561},
                                  {360, 476}, {437, 434}, {275, 693}, {324, 639}};
 
-// Where the spit waits before a gargle, and where the brushing shows the dirty lips.
+// Where the spit waits for a gargle, per character.
 constexpr Vec2 kSpitAt[4] = {{241, 366}, {320, 449}, {303, 322}, {278, 440}};
-constexpr Vec2 kLipsDirtAt[4] = {{281, 363}, {341, 467}, {300, 319}, {296, 456}};
 
 // The germ blasts' tints, germ 1..3.
 constexpr Color3B kBlastTint[3] = {{165, 25, 15}, {0, 255, 0}, {208, 123, 0}};
@@ -212,7 +217,8 @@ TovImage* parkedSprite(Node* parent, const std::string& image, Vec2 parking, int
 // The listed images once, delay seconds each.
 Animate* frames(float delay, std::initializer_list<std::string> images) {
     TovArray* names = TovArray::create();
-    for (const std::string& image : images) names->setObject(TovString::stringWithFormat("%s", image.c_str()));
+    for (const std::string& image : images)
+        names->setObject(TovString::stringWithFormat("%s", image.c_str()));
     return TovFrameAnimation::applyFrame(delay, names);
 }
 
@@ -276,10 +282,12 @@ void Playarea1::buildProblems() {
     const int ch = characterNumber();
     const float u = Layout::uniformScale();
     const bool characterOne = ch == 1;
-    const bool roundFaced = ch == 1 || ch == 3;  // their dust and ulcers sit on the body layer
+    // Characters 1 and 3 carry their green dust and ulcers on the body layer, under the face.
+    const bool underFace = ch == 1 || ch == 3;
 
     // Twigs in the hair, anchored near their base so they stretch out of it.
-    twig[0] = parkedSprite(characterOne ? static_cast<Node*>(this) : frontLayer, "tree_dust.png", kProblemParking);
+    twig[0] =
+        parkedSprite(characterOne ? static_cast<Node*>(this) : frontLayer, "tree_dust.png", kProblemParking);
     twig[1] = parkedSprite(frontLayer, "tree_dust.png", kProblemParking, characterOne ? 0 : 15);
     for (TovImage* t : twig) t->applyAnchorPoint(0.5f, 0.1f);
     if (characterOne) {
@@ -314,11 +322,14 @@ void Playarea1::buildProblems() {
         blast->applyHidden(true);
     }
 
-    const int greenCount = roundFaced ? 2 : 3;
+    const int greenCount = underFace ? 2 : 3;
     for (int k = 0; k < greenCount; ++k)
-        greenDust[k] = parkedSprite(roundFaced ? bodyLayer : frontLayer, named("green_dust_%d.png", k + 1), kProblemParking);
-    for (int k = 0; k < 3; ++k) blackDust[k] = parkedSprite(frontLayer, named("black_dust_%d.png", k + 1), kProblemParking);
-    for (TovImage*& ulcerSprite : ulcer) ulcerSprite = parkedSprite(roundFaced ? bodyLayer : frontLayer, "alser.png", kProblemParking);
+        greenDust[k] = parkedSprite(underFace ? bodyLayer : frontLayer, named("green_dust_%d.png", k + 1),
+                                    kProblemParking);
+    for (int k = 0; k < 3; ++k)
+        blackDust[k] = parkedSprite(frontLayer, named("black_dust_%d.png", k + 1), kProblemParking);
+    for (TovImage*& ulcerSprite : ulcer)
+        ulcerSprite = parkedSprite(underFace ? bodyLayer : frontLayer, "alser.png", kProblemParking);
     ulcer[1]->applyScale(1.4f * u);
     pimple = parkedSprite(frontLayer, "pimple.png", kProblemParking);
 
@@ -376,10 +387,9 @@ void Playarea1::buildTools() {
     const int ch = characterNumber();
     const float u = Layout::uniformScale();
     Platform& random = Platform::instance();
-    const Vec2 parkUnits = kToolParking;
 
-    sprayCan = parkedSprite(this, "germs_pest.png", parkUnits, 100);
-    sprayAim = parkedSprite(this, "playarea_indicate.png", parkUnits);
+    sprayCan = parkedSprite(this, "germs_pest.png", kToolParking, 100);
+    sprayAim = parkedSprite(this, "playarea_indicate.png", kToolParking);
     sprayAim->applyScale(0.5f * u);
     sprayAim->applyHidden(true);
     for (TovImage*& drop : sprayDrop) {
@@ -387,16 +397,18 @@ void Playarea1::buildTools() {
         drop->applyHidden(true);
     }
 
-    shower = parkedSprite(this, "shower_obj.png", parkUnits, 100);
+    shower = parkedSprite(this, "shower_obj.png", kToolParking, 100);
     shower->applyAnchorPoint(0.8f, 0.8f);
-    waterJet = parkedSprite(this, "WaterDrop1_Animation.png", parkUnits, 99);
+    waterJet = parkedSprite(this, "WaterDrop1_Animation.png", kToolParking, 99);
     {
         TovArray* names = TovArray::create();
-        for (int k = 1; k <= 12; ++k) names->setObject(TovString::stringWithFormat("WaterDrop%d_Animation.png", k));
-        waterJet->applyAction(TovRepeatForever::applyRepeatForever(TovFrameAnimation::applyFrame(0.01f, names)));
+        for (int k = 1; k <= 12; ++k)
+            names->setObject(TovString::stringWithFormat("WaterDrop%d_Animation.png", k));
+        waterJet->applyAction(
+            TovRepeatForever::applyRepeatForever(TovFrameAnimation::applyFrame(0.01f, names)));
     }
     for (int k = 0; k < 10; ++k) {
-        const Vec2 at = k < 8 ? kWaterDrops[k] : parkUnits;
+        const Vec2 at = k < 8 ? kWaterDrops[k] : kToolParking;
         TovImage* drop = parkedSprite(frontLayer, "water_drop.png", at, 99);
         drop->applyAlpha(255);
         drop->applyHidden(true);
@@ -410,22 +422,22 @@ void Playarea1::buildTools() {
         waterDrop[k] = drop;
     }
 
-    dryer = parkedSprite(this, "waterdryer.png", parkUnits, 100);
+    dryer = parkedSprite(this, "waterdryer.png", kToolParking, 100);
     dryer->applyAnchorPoint(0.8f, 0.8f);
-    dryerAim = parkedSprite(this, "playarea_indicate.png", parkUnits, 100);
+    dryerAim = parkedSprite(this, "playarea_indicate.png", kToolParking, 100);
     dryerAim->applyHidden(true);
 
-    dropper = parkedSprite(this, "droper_1.png", parkUnits, 100);
+    dropper = parkedSprite(this, "droper_1.png", kToolParking, 100);
     dropper->applyAnchorPoint(0.5f, 0.8f);
-    dropperTarget = parkedSprite(this, "droper_gray.png", parkUnits, 100);
-    for (TovImage*& drop : earDrop) drop = parkedSprite(this, "droper_drop.png", parkUnits, 100);
+    dropperTarget = parkedSprite(this, "droper_gray.png", kToolParking, 100);
+    for (TovImage*& drop : earDrop) drop = parkedSprite(this, "droper_drop.png", kToolParking, 100);
 
-    toothBrush = parkedSprite(this, "tooth_brush.png", parkUnits, 100);
+    toothBrush = parkedSprite(this, "tooth_brush.png", kToolParking, 100);
     toothBrush->applyAnchorPoint(0.8f, 0.5f);
     const Vec2 foamAt = lp(kFoamParking);
     brushFoam = TovParticle::particleAdd(nullptr, "spongeBubbles.plist", foamAt.x, foamAt.y);
     addChild(brushFoam, 98);
-    brushAim = parkedSprite(this, "playarea_indicate.png", parkUnits, 100);
+    brushAim = parkedSprite(this, "playarea_indicate.png", kToolParking, 100);
     brushAim->applyScale(0.5f * u);
     brushAim->applyHidden(true);
     lipsDirt = parkedSprite(faceLayer, named("brush%d_lips_durt.png", ch), kProblemParking, 100);
@@ -804,7 +816,8 @@ void Playarea1::releaseBrush() {
         sound().playEffect("Gurgelling.m4a");
         const float u = Layout::uniformScale();
         spit->applyAction(TovSequence::applySequence(
-            TovDelayTime::applyDelayTime(3.0f), TovScaleTo::applyScale(0.3f, 1.2f * u), TovDelayTime::applyDelayTime(0.5f),
+            TovDelayTime::applyDelayTime(3.0f), TovScaleTo::applyScale(0.3f, 1.2f * u),
+            TovDelayTime::applyDelayTime(0.5f),
             TovMoveTo::applyMove(1.0f, spit->fetchPositionX(), Layout::y(-600)), nullptr));
         brushPhase = 0;
         spitState = 1;
@@ -861,8 +874,9 @@ void Playarea1::squeezeDropper() {
     Vec2 from = lp(kEarDropFrom), to = lp(kEarDropTo);
     drop->applyPosition(from.x, from.y);
     drop->applyScale(0.5f * Layout::uniformScale());
-    drop->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(0.4f, to.x, to.y), TovScaleTo::applyScale(0.1f, 0),
-                                                 TovCallFunc::create(this, callSel(&Playarea1::earDropMethod)), nullptr));
+    drop->applyAction(
+        TovSequence::applySequence(TovMoveTo::applyMove(0.4f, to.x, to.y), TovScaleTo::applyScale(0.1f, 0),
+                                   TovCallFunc::create(this, callSel(&Playarea1::earDropMethod)), nullptr));
 }
 
 void Playarea1::earDropMethod() {
@@ -898,7 +912,8 @@ void Playarea1::returnDropper() {
         TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), 0.3f);
         static const Vec2 kDoneAt[4] = {{595, 523}, {582, 573}, {510.0f / 610, 452}, {480.0f / 610, 572}};
         const int ch = characterNumber();
-        const Vec2 at = ch <= 2 ? lp(kDoneAt[ch - 1]) : Vec2{windowSize.width * kDoneAt[ch - 1].x, Layout::y(kDoneAt[ch - 1].y)};
+        const Vec2 at = ch <= 2 ? lp(kDoneAt[ch - 1])
+                                : Vec2{windowSize.width * kDoneAt[ch - 1].x, Layout::y(kDoneAt[ch - 1].y)};
         TovParticle* done = TovParticle::particleAdd(nullptr, "effect_done.plist", at.x, at.y);
         done->applyScaleX(widthScale);
         done->applyScaleY(heightScale);

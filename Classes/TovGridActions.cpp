@@ -45,7 +45,8 @@ ActionInterval* TovShakyTiles3D::applyShakyTiles3D(float d, int gw, int gh, int 
     return sprig::ShakyTiles3D::create(d, grid(gw, gh), range, shakeZ);
 }
 
-ActionInterval* TovShatteredTiles3D::applyShatteredTiles3D(float d, int gw, int gh, int range, bool shatterZ) {
+ActionInterval* TovShatteredTiles3D::applyShatteredTiles3D(float d, int gw, int gh, int range,
+                                                           bool shatterZ) {
     return sprig::ShatteredTiles3D::create(d, grid(gw, gh), range, shatterZ);
 }
 
@@ -84,7 +85,9 @@ ActionInterval* TovJumpTiles3D::applyJumpTiles3D(float d, int gw, int gh, int ju
 
 ActionInterval* TovSplitRows::applySplitRows(float d, int rows) { return sprig::SplitRows::create(d, rows); }
 
-ActionInterval* TovSplitCols::applySplitCols(float d, int columns) { return sprig::SplitCols::create(d, columns); }
+ActionInterval* TovSplitCols::applySplitCols(float d, int columns) {
+    return sprig::SplitCols::create(d, columns);
+}
 
 ActionInterval* TovLens3D::applyLens3D(float d, int gw, int gh, float x, float y, float radius) {
     return sprig::Lens3D::create(d, grid(gw, gh), Vec2{x, y}, radius);

@@ -27,8 +27,8 @@ public:
 
 class TovRipple3D {
 public:
-    static sprig::ActionInterval* applyRipple3D(float d, int gw, int gh, float x, float y, float radius, int waves,
-                                                float amplitude);
+    static sprig::ActionInterval* applyRipple3D(float d, int gw, int gh, float x, float y, float radius,
+                                                int waves, float amplitude);
 };
 
 class TovLiquid {
@@ -38,8 +38,8 @@ public:
 
 class TovWaves {
 public:
-    static sprig::ActionInterval* applyWaves(float d, int gw, int gh, int waves, float amplitude, bool horizontal,
-                                             bool vertical);
+    static sprig::ActionInterval* applyWaves(float d, int gw, int gh, int waves, float amplitude,
+                                             bool horizontal, bool vertical);
 };
 
 class TovTwirl {

@@ -1,7 +1,8 @@
 // The host's messages, through the native entry point exactly as a host sends them: any text,
 // with or without a terminating NUL, must be delivered to its handler or ignored with a log
 // line. Handlers replace the scene and re-register, as the game's scenes do, so deliveries that
-// land in the frame of a scene change are exercised too.
+// land in the frame of a scene change are exercised too; a layer that dies leaves the bridge by
+// itself (the engine drops a node's registrations with it), so no message reaches a dead target.
 #include <string>
 
 #include "FuzzSupport.h"
@@ -23,11 +24,6 @@ public:
         bridge.add("Fuzz", "count", sprig::callSelND(&Receiver::count), this);
         bridge.add("Fuzz", "", sprig::callSelND(&Receiver::count), this);
         return true;
-    }
-    // A scene's layer leaves the bridge when it goes, so no message reaches a dead target.
-    void onExit() override {
-        sprig::MessageBridge::instance().removeTarget(this);
-        Layer::onExit();
     }
     void count(sprig::Node*, void*) { ++g_deliveries; }
     void changeScene(sprig::Node*, void*) {

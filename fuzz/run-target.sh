@@ -22,7 +22,7 @@ args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb
       -artifact_prefix="$artifacts/$name-" -close_fd_mask=0)
 [ -n "$dict" ] && args+=(-dict="$dict")
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:symbolize=1"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 start=$(date +%s.%N)
 "$bin" "${args[@]}" "$work" "$seeds" >"$log" 2>&1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything twice (release, and ASan + UBSan) and runs the whole test suite in both.
+# Builds everything twice (release, and ASan + UBSan) and runs the whole test suite in both (the
+# fault-injection and monkey-soak gates among it), then fuzzes every outside input (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,3 +18,5 @@ for kind in release asan; do
   (cd "$dir" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      ctest --output-on-failure -j "$jobs" --timeout 600)
 done
+# The fuzz targets: a clang build of their own (build/fuzz), every target for MT_FUZZ_SECONDS.
+bash scripts/fuzz.sh "${MT_FUZZ_SECONDS:-30}"

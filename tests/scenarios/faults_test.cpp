@@ -211,22 +211,23 @@ TEST_P(BrokenAsset, IsReportedOnceAndTheGamePlaysOn) {
     ASSERT_TRUE(endedCleanly(run)) << run;
 
     const std::string name = c.asset.asset;
-    const bool noticed = c.fault == Fault::Missing || c.asset.brokenIsNoticed;
-    if (c.fault == Fault::Missing && c.asset.systemMayStandIn && systemHasFontFile(name))
-        EXPECT_LE(countLines(run, "asset-missing", name), 1) << run;
-    else if (noticed)
-        EXPECT_EQ(countLines(run, "asset-missing", name), 1) << run;
+    const int reports = countLines(run, "asset-missing", name);
+    const bool mustReport = c.fault == Fault::Missing ? !(c.asset.systemMayStandIn && systemHasFontFile(name))
+                                                      : c.asset.brokenIsNoticed;
+    if (mustReport)
+        EXPECT_EQ(reports, 1) << run;
     else
-        EXPECT_LE(countLines(run, "asset-missing", name), 1) << run;
+        EXPECT_LE(reports, 1) << run;
     for (const auto& l : run.lines("asset-missing"))
         EXPECT_EQ(l.detail.rfind(name, 0), 0u) << "only the broken asset is reported: " << l.detail;
-    if (c.fault != Fault::Missing && noticed) {
+    if (c.fault != Fault::Missing && c.asset.brokenIsNoticed) {
         bool named = false;
         for (const auto& l : run.lines("log")) named = named || l.detail.find(name) != std::string::npos;
         EXPECT_TRUE(named) << "a log line should say what is wrong with " << name << "\n" << run;
     }
 
     if (*c.asset.reaches) {
+        ASSERT_FALSE(scenesEntered(run).empty()) << run;
         EXPECT_EQ(scenesEntered(run).back(), c.asset.reaches) << run;
     } else {
         for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;

@@ -55,11 +55,14 @@ Point playButtonCentre() {
 // From launch to stage 1 with character n, 3 s into the stage (the kit has opened and settled),
 // or, without settling, in the stage's first frame.
 std::string toStage(int n, bool settle = true) {
-    static const char* const kTurn[5] = {"", "", "drag 448 550 288 550 0.2 6\nwait 0.7\n",
-                                         "drag 448 550 288 550 0.2 6\nwait 0.7\ndrag 448 550 288 550 0.2 6\nwait 0.7\n",
-                                         "drag 288 550 448 550 0.2 6\nwait 0.7\n"};
-    return "wait 2\n" + tapAt(playButtonCentre()) + "wait 2.5\nexpect-scene Lvel_screen\nunits canvas\n" + kTurn[n] +
-           "tap 368 550\nunits points\nwait 1\nexpect-scene story_view\ntap 20 460\nexpect-scene Playarea1\n" +
+    static const char* const kTurn[5] = {
+        "", "", "drag 448 550 288 550 0.2 6\nwait 0.7\n",
+        "drag 448 550 288 550 0.2 6\nwait 0.7\ndrag 448 550 288 550 0.2 6\nwait 0.7\n",
+        "drag 288 550 448 550 0.2 6\nwait 0.7\n"};
+    return "wait 2\n" + tapAt(playButtonCentre()) + "wait 2.5\nexpect-scene Lvel_screen\nunits canvas\n" +
+           kTurn[n] +
+           "tap 368 550\nunits points\nwait 1\nexpect-scene story_view\ntap 20 460\nexpect-scene "
+           "Playarea1\n" +
            (settle ? "wait 3\n" : "");
 }
 
@@ -103,14 +106,23 @@ std::string washDust(int n, int k) {
 }
 
 // Teeth bubbles 1..10 per character (layout units); bubble 1 is the mouth.
+// clang-format off
 const Point kBubble[4][10] = {
-    {{203, 357}, {218, 344}, {234, 356}, {357, 380}, {266, 360}, {279, 344}, {288, 361}, {248, 346}, {311, 366}, {319, 350}},
-    {{203, 457}, {218, 444}, {234, 456}, {325, 427}, {266, 460}, {279, 444}, {353, 465}, {248, 446}, {311, 466}, {389, 473}},
-    {{215, 309}, {238, 307}, {272, 308}, {301, 305}, {320, 326}, {341, 318}, {360, 340}, {380, 352}, {393, 359}, {409, 374}},
-    {{409, 481}, {172, 451}, {189, 438}, {204, 431}, {227, 423}, {268, 422}, {304, 426}, {327, 431}, {345, 442}, {376, 452}}};
+    {{203, 357}, {218, 344}, {234, 356}, {357, 380}, {266, 360},
+     {279, 344}, {288, 361}, {248, 346}, {311, 366}, {319, 350}},
+    {{203, 457}, {218, 444}, {234, 456}, {325, 427}, {266, 460},
+     {279, 444}, {353, 465}, {248, 446}, {311, 466}, {389, 473}},
+    {{215, 309}, {238, 307}, {272, 308}, {301, 305}, {320, 326},
+     {341, 318}, {360, 340}, {380, 352}, {393, 359}, {409, 374}},
+    {{409, 481}, {172, 451}, {189, 438}, {204, 431}, {227, 423},
+     {268, 422}, {304, 426}, {327, 431}, {345, 442}, {376, 452}},
+};
+// clang-format on
 // The brush's head (its aim mark) sits this far from the finger.
 const Point kBrushHead{-200 * kW / 768, -30 * kH / 1024};
-Point fingerForBrushHead(Point head) { return {head.first - kBrushHead.first, head.second - kBrushHead.second}; }
+Point fingerForBrushHead(Point head) {
+    return {head.first - kBrushHead.first, head.second - kBrushHead.second};
+}
 
 // Brushes every bubble of character n until it is fully shown (51 strokes of 5 each).
 std::string brushAll(int n) {
@@ -136,7 +148,9 @@ std::string squeezeThrice() {
 // Character 1's pull-outs: grab points and pulls that take each off.
 const Point kFork1Grab{55, 340}, kFork2Grab{230, 200};
 const Point kCharacter2ForkGrab{80, 290};
-std::string pullFork(Point grab) { return press(grab, {{grab.first, grab.second + 50}, {grab.first, grab.second + 60}}) + "wait 1.2\n"; }
+std::string pullFork(Point grab) {
+    return press(grab, {{grab.first, grab.second + 50}, {grab.first, grab.second + 60}}) + "wait 1.2\n";
+}
 const Point kTwig1Grab{40, 270}, kTwig2Grab{170, 320};
 // A 15-point pull upward in this many moves.
 std::string pullTwig(Point grab, int moves) {
@@ -155,13 +169,15 @@ std::vector<Json> images(const Json& dump, const std::string& image) {
     return dump.findNodes([&](const Json& n) { return n["image"].string() == image; });
 }
 Point position(const Json& node) { return {node["position"][0].number(), node["position"][1].number()}; }
-bool parked(const Json& node) { return std::fabs(position(node).first) > 5000 || std::fabs(position(node).second) > 5000; }
+bool parked(const Json& node) {
+    return std::fabs(position(node).first) > 5000 || std::fabs(position(node).second) > 5000;
+}
 
 ::testing::AssertionResult near(Point got, Point want, double tolerance = 0.01) {
     if (std::fabs(got.first - want.first) <= tolerance && std::fabs(got.second - want.second) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << got.first << ", " << got.second << ") is not (" << want.first
-                                         << ", " << want.second << ")";
+    return ::testing::AssertionFailure() << "(" << got.first << ", " << got.second << ") is not ("
+                                         << want.first << ", " << want.second << ")";
 }
 
 int countPlays(const GameRun& run, const std::string& clip) {
@@ -182,7 +198,8 @@ int rewards(const Json& dump) { return int(images(dump, "smile_particale.plist")
 // The normal image of tool button k (1..5): a menu item's "image".
 std::string toolButtonImage(const Json& dump, int k) {
     Json item = dump.findNode([&](const Json& n) {
-        return n["type"].string() == "MenuItemImage" && near(position(n), {toolButton(k).first - kW / 2, toolButton(k).second - kH / 2}, 0.5);
+        return n["type"].string() == "MenuItemImage" &&
+               near(position(n), {toolButton(k).first - kW / 2, toolButton(k).second - kH / 2}, 0.5);
     });
     return item["image"].string();
 }
@@ -191,7 +208,8 @@ std::string toolButtonImage(const Json& dump, int k) {
 Json insect(const Json& dump, const std::string& kind) {
     return dump.findNode([&](const Json& n) {
         const std::string image = n["image"].string();
-        return image.size() == kind.size() + 5 && image.rfind(kind, 0) == 0 && image.substr(image.size() - 4) == ".png";
+        return image.size() == kind.size() + 5 && image.rfind(kind, 0) == 0 &&
+               image.substr(image.size() - 4) == ".png";
     });
 }
 
@@ -217,9 +235,28 @@ struct PlacementCase {
     const char* swellingImage;
     double swellingRotation;
     const char* twig1Parent;  // "Playarea1" (the stage layer itself) or "Layer"
+    int dustAndUlcerLayer;    // 0 body, 3 front
+    int injury1Layer;         // 1 face, 3 front
 };
 
-std::ostream& operator<<(std::ostream& os, const PlacementCase& c) { return os << "character " << c.character; }
+// Which of the four stage layers (0 body, 1 face, 2 hair, 3 front) holds a child showing image;
+// -1 when none does.
+int layerOf(const Json& dump, const std::string& image) {
+    Json stage = stageLayer(dump);
+    int layer = -1;
+    for (size_t i = 0; i < stage["children"].size(); ++i) {
+        Json child = stage["children"][i];
+        if (child["type"].string() != "Layer") continue;
+        ++layer;
+        for (size_t j = 0; j < child["children"].size(); ++j)
+            if (child["children"][j]["image"].string() == image) return layer;
+    }
+    return -1;
+}
+
+std::ostream& operator<<(std::ostream& os, const PlacementCase& c) {
+    return os << "character " << c.character;
+}
 
 class Stage1Placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -238,7 +275,8 @@ TEST_P(Stage1Placement, EachCharacterGetsItsOwnProblems) {
     }
     int placed = 0;
     for (int k = 1; k <= 3; ++k)
-        for (const Json& dust : images(d, "black_dust_" + std::to_string(k) + ".png")) placed += parked(dust) ? 0 : 1;
+        for (const Json& dust : images(d, "black_dust_" + std::to_string(k) + ".png"))
+            placed += parked(dust) ? 0 : 1;
     EXPECT_EQ(placed, c.blackDustsPlaced);
 
     std::vector<Json> forks = images(d, "playarea_fork.png"), skins = images(d, "playarea_fork_skin.png");
@@ -247,20 +285,28 @@ TEST_P(Stage1Placement, EachCharacterGetsItsOwnProblems) {
     int pairsPlaced = 0;
     for (const Json& f : forks) pairsPlaced += parked(f) ? 0 : 1;
     EXPECT_EQ(pairsPlaced, c.secondForkPair ? 2 : 1);
-    Json firstFork = d.findNode([&](const Json& n) {
-        return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3;
-    });
+    Json firstFork = d.findNode(
+        [&](const Json& n) { return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3; });
     EXPECT_TRUE(near(position(firstFork), canvas(c.forkPair1)));
     EXPECT_DOUBLE_EQ(firstFork["rotation"].number(), c.forkPair1Rotation);
     EXPECT_EQ(firstFork["anchor"].numbers(), (std::vector<double>{0.5, 0}));
 
-    Json germ0 = d.findNode([](const Json& n) { return n["image"].string().rfind("new_blue_germ_0", 0) == 0; });
+    Json germ0 =
+        d.findNode([](const Json& n) { return n["image"].string().rfind("new_blue_germ_0", 0) == 0; });
     EXPECT_TRUE(near(position(germ0), canvas(c.blueGerm0)));
     EXPECT_EQ(germ0["z"].integer(), 4);
 
     Json swelling = d.findImage(c.swellingImage);
     ASSERT_TRUE(swelling.exists()) << c.swellingImage;
     EXPECT_DOUBLE_EQ(swelling["rotation"].number(), c.swellingRotation);
+
+    EXPECT_EQ(layerOf(d, "green_dust_1.png"), c.dustAndUlcerLayer);
+    EXPECT_EQ(layerOf(d, "alser.png"), c.dustAndUlcerLayer);
+    EXPECT_EQ(layerOf(d, "red_injury_1.png"), c.injury1Layer);
+    EXPECT_EQ(layerOf(d, "black_dust_1.png"), 3);
+    EXPECT_EQ(layerOf(d, "teeth_bbl.png"), 1);
+    EXPECT_EQ(d.findImage("nose_hair_1.png")["z"].integer(), 11);
+    EXPECT_EQ(images(d, "red_injury_3.png").size(), c.character == 1 ? 0u : 1u);
 
     // Twig 1 of character 1 lives on the stage layer itself; everyone else's on the front layer.
     Json stage = stageLayer(d);
@@ -270,14 +316,56 @@ TEST_P(Stage1Placement, EachCharacterGetsItsOwnProblems) {
     EXPECT_EQ(onStage, std::string(c.twig1Parent) == "Playarea1");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Stage1Placement,
-    ::testing::Values(
-        PlacementCase{1, {{191, 590}, {360, 613}, {320, 512}}, 3, true, {152, 641}, -20, {582, 510}, "swelling.png", 90, "Playarea1"},
-        PlacementCase{2, {{200, 508}, {487, 504}, {365, 668}}, 2, false, {194, 591}, -20, {562, 560}, "greenswelling.png", 230, "Layer"},
-        PlacementCase{3, {{229, 658}, {379, 473}, {213, 385}}, 3, true, {301, 486}, 30, {598, 432}, "swelling.png", -30, "Layer"},
-        PlacementCase{4, {{350, 519}, {240, 618}, {246, 370}}, 3, false, {385, 392}, 30, {588, 542}, "greenswelling.png", -10, "Layer"}),
-    [](const auto& info) { return "character" + std::to_string(info.param.character); });
+INSTANTIATE_TEST_SUITE_P(Table, Stage1Placement,
+                         ::testing::Values(PlacementCase{1,
+                                                         {{191, 590}, {360, 613}, {320, 512}},
+                                                         3,
+                                                         true,
+                                                         {152, 641},
+                                                         -20,
+                                                         {582, 510},
+                                                         "swelling.png",
+                                                         90,
+                                                         "Playarea1",
+                                                         0,
+                                                         1},
+                                           PlacementCase{2,
+                                                         {{200, 508}, {487, 504}, {365, 668}},
+                                                         2,
+                                                         false,
+                                                         {194, 591},
+                                                         -20,
+                                                         {562, 560},
+                                                         "greenswelling.png",
+                                                         230,
+                                                         "Layer",
+                                                         3,
+                                                         3},
+                                           PlacementCase{3,
+                                                         {{229, 658}, {379, 473}, {213, 385}},
+                                                         3,
+                                                         true,
+                                                         {301, 486},
+                                                         30,
+                                                         {598, 432},
+                                                         "swelling.png",
+                                                         -30,
+                                                         "Layer",
+                                                         0,
+                                                         3},
+                                           PlacementCase{4,
+                                                         {{350, 519}, {240, 618}, {246, 370}},
+                                                         3,
+                                                         false,
+                                                         {385, 392},
+                                                         30,
+                                                         {588, 542},
+                                                         "greenswelling.png",
+                                                         -10,
+                                                         "Layer",
+                                                         3,
+                                                         3}),
+                         [](const auto& info) { return "character" + std::to_string(info.param.character); });
 
 // ---------------------------------------------------------------------------------------------
 // Tool 1: germ spray
@@ -303,12 +391,14 @@ TEST_P(Stage1Spray, ThreeGermsSprayedEarnTheReward) {
         EXPECT_TRUE(parked(germ)) << "germ " << k;
     }
     // Only character 1 reports which germ the spray snapped to.
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(countLogs(run, "----------->" + std::to_string(k)), n == 1 ? 1 : 0);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(countLogs(run, "----------->" + std::to_string(k)), n == 1 ? 1 : 0);
     EXPECT_TRUE(parked(d.findImage("germs_pest.png"))) << "the can is back in the kit";
     EXPECT_EQ(toolButtonImage(d, 1), "iteam_btn_1.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Stage1Spray, ::testing::Values(1, 3),
+// Every character: the aim mark can land on each of its germs.
+INSTANTIATE_TEST_SUITE_P(Characters, Stage1Spray, ::testing::Values(1, 2, 3, 4),
                          [](const auto& info) { return "character" + std::to_string(info.param); });
 
 TEST(Stage1Spray, ReleasedBeforeTheSnapItGoesBackAfterItWaits) {
@@ -340,12 +430,13 @@ TEST(Stage1Spray, ASprayedGermsBlastDoesNotCountAgain) {
     // snaps to germ 3 and must kill germ 3, not count germ 2 a second time.
     const Point aim{133.3, 255};
     GameRun run = play(toStage(1) + sprayGerm(1, 2) + takeTool(1) +
-                       press(kFree, {{aim.first - kAimOffset.first, aim.second - kAimOffset.second}}) + "wait 0.2\n" +
-                       tapAt(canvas(kSprayAt[0][2])) + "wait 0.5\ndump d\n");
+                       press(kFree, {{aim.first - kAimOffset.first, aim.second - kAimOffset.second}}) +
+                       "wait 0.2\n" + tapAt(canvas(kSprayAt[0][2])) + "wait 0.5\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(countLogs(run, "----------->3"), 1);
     EXPECT_EQ(countPlays(run, "Small germ.m4a"), 2);
-    Json germ3 = run.dump("d").findNode([](const Json& g) { return g["image"].string().rfind("small_germs_3", 0) == 0; });
+    Json germ3 = run.dump("d").findNode(
+        [](const Json& g) { return g["image"].string().rfind("small_germs_3", 0) == 0; });
     EXPECT_TRUE(parked(germ3));
 }
 
@@ -369,12 +460,14 @@ TEST_P(Stage1ShowerWash, WashingEveryBlackDustEarnsOneReward) {
     const int dusts = int(kWashAt[n - 1].size());
     std::string script = toStage(n);
     for (int k = 1; k <= dusts; ++k) script += washDust(n, k) + (k == 1 ? "dump first\n" : "");
-    script += "wait 0.5\ndump washed\n" + washDust(n, 2) + "wait 0.5\ndump again\n";
+    // Washing the first dust's last trace off again makes every dust clean once more.
+    script += "wait 0.5\ndump washed\n" + washDust(n, 1) + "wait 0.5\ndump again\n";
     GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run;
     Json first = run.dump("first");
     EXPECT_EQ(first.findImage("black_dust_1.png")["opacity"].integer(), 0);
-    EXPECT_EQ(first.findImage("black_dust_2.png")["opacity"].integer(), 255) << "the jet covered one dust only";
+    EXPECT_EQ(first.findImage("black_dust_2.png")["opacity"].integer(), 255)
+        << "the jet covered one dust only";
     EXPECT_EQ(rewards(first), 0);
     Json d = run.dump("washed");
     // The first dust is left at opacity 1 once all are gone, so the next release does not count.
@@ -428,9 +521,10 @@ INSTANTIATE_TEST_SUITE_P(Characters, Stage1Dryer, ::testing::Values(1, 2),
 
 TEST(Stage1Dryer, DriesTheShowersDrops) {
     // Every drop under the dryer's mark disappears.
-    GameRun run = play(toStage(1) + washDust(1, 2) + "dump wet\n" + takeTool(3) +
-                       press(kFree, {plus(canvas(244, 437), {-75 * kW / 768, -150 * kH / 1024}), {150, 120}}) +
-                       "dump dry\n");
+    GameRun run =
+        play(toStage(1) + washDust(1, 2) + "dump wet\n" + takeTool(3) +
+             press(kFree, {plus(canvas(244, 437), {-75 * kW / 768, -150 * kH / 1024}), {150, 120}}) +
+             "dump dry\n");
     ASSERT_EQ(run.status, 0) << run;
     auto shown = [](const Json& d) {
         int n = 0;
@@ -449,7 +543,8 @@ class Stage1Brush : public ::testing::TestWithParam<int> {};
 
 TEST_P(Stage1Brush, BrushSipAndGargle) {
     const int n = GetParam();
-    GameRun run = play(toStage(n) + brushAll(n) + "dump brushed\n" + sip(n) + "dump gargled\nwait 5\ndump d\n");
+    GameRun run =
+        play(toStage(n) + brushAll(n) + "dump brushed\n" + sip(n) + "dump gargled\nwait 5\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
     Json brushed = run.dump("brushed");
     for (const Json& b : images(brushed, "teeth_bbl.png")) EXPECT_EQ(b["opacity"].integer(), 255);
@@ -462,7 +557,8 @@ TEST_P(Stage1Brush, BrushSipAndGargle) {
     for (const Json& b : images(gargled, "teeth_bbl.png")) EXPECT_EQ(b["opacity"].integer(), 0);
     EXPECT_TRUE(near(position(gargled.findImage("water_glass1.png")), canvas(950, 230)));
     EXPECT_EQ(rewards(gargled), 0) << "the gargle's reward waits for the spit";
-    EXPECT_TRUE(run.inOrder({{"sound", "play SIP.m4a loop id=*"}, {"sound", "play Gurgelling.m4a id=*"},
+    EXPECT_TRUE(run.inOrder({{"sound", "play SIP.m4a loop id=*"},
+                             {"sound", "play Gurgelling.m4a id=*"},
                              {"sound", "play Spitting.m4a id=*"}}))
         << run;
     Json d = run.dump("d");
@@ -470,19 +566,22 @@ TEST_P(Stage1Brush, BrushSipAndGargle) {
     EXPECT_LT(d.findImage("split.png")["world"][1].number(), 0) << "the spit has flown off";
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Stage1Brush, ::testing::Values(1, 3),
+// Every character: the brush reaches every bubble and the glass reaches the mouth.
+INSTANTIATE_TEST_SUITE_P(Characters, Stage1Brush, ::testing::Values(1, 2, 3, 4),
                          [](const auto& info) { return "character" + std::to_string(info.param); });
 
 TEST(Stage1Brush, OnlyTheTenthBubbleStillOffersTheGlass) {
     // Character 2's tenth bubble stands apart; the head touches its right edge only.
     Point tenth = canvas(kBubble[1][9]);
-    GameRun run = play(toStage(2) + takeTool(4) + press(kFree, {fingerForBrushHead({tenth.first + 12, tenth.second})}) +
-                       "wait 0.5\ndump d\n");
+    GameRun run =
+        play(toStage(2) + takeTool(4) + press(kFree, {fingerForBrushHead({tenth.first + 12, tenth.second})}) +
+             "wait 0.5\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
     Json d = run.dump("d");
     std::vector<Json> bubbles = images(d, "teeth_bbl.png");
     ASSERT_EQ(bubbles.size(), 10u);
-    for (int b = 0; b < 10; ++b) EXPECT_EQ(bubbles[size_t(b)]["opacity"].integer(), b == 9 ? 5 : 0) << "bubble " << b + 1;
+    for (int b = 0; b < 10; ++b)
+        EXPECT_EQ(bubbles[size_t(b)]["opacity"].integer(), b == 9 ? 5 : 0) << "bubble " << b + 1;
     EXPECT_TRUE(near(position(d.findImage("water_glass1.png")), kGlassOffered));
 }
 
@@ -490,8 +589,8 @@ TEST(Stage1Brush, TheGlassOffTheMouthStopsTheSip) {
     const Point away{200, 300};
     GameRun run = play(toStage(1) + brushAll(1) + press(kGlassOffered, {away}) + "wait 0.5\ndump missed\n" +
                        "down 0 " + at(kGlassOffered) + "\nframes 1\nmove 0 " + at(canvas(kBubble[0][0])) +
-                       "\nframes 1\ndump sipping\nmove 0 " + at(away) + "\nframes 1\ndump away\nup 0 " + at(away) +
-                       "\nwait 0.5\n");
+                       "\nframes 1\ndump sipping\nmove 0 " + at(away) + "\nframes 1\ndump away\nup 0 " +
+                       at(away) + "\nwait 0.5\n");
     ASSERT_EQ(run.status, 0) << run;
     // A drag that never reached the mouth: no gargle, the glass is offered again.
     Json missed = run.dump("missed");
@@ -501,7 +600,9 @@ TEST(Stage1Brush, TheGlassOffTheMouthStopsTheSip) {
     // Off the mouth: the sip stops and the glass is full again, but the sip has been had.
     Json awayDump = run.dump("away");
     EXPECT_TRUE(awayDump.findImage("water_glass1.png").exists());
-    EXPECT_TRUE(run.inOrder({{"sound", "play SIP.m4a loop id=*"}, {"sound", "stop id=*"}, {"sound", "play Gurgelling.m4a id=*"}}));
+    EXPECT_TRUE(run.inOrder({{"sound", "play SIP.m4a loop id=*"},
+                             {"sound", "stop id=*"},
+                             {"sound", "play Gurgelling.m4a id=*"}}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -517,13 +618,15 @@ class Stage1Ear : public ::testing::TestWithParam<EarCase> {};
 
 TEST_P(Stage1Ear, ThreeDropsFinishTheTreatment) {
     const EarCase& c = GetParam();
-    GameRun run = play(toStage(c.character) + snapDropper() + "dump snapped\n" + squeezeThrice() + "dump d\n" +
-                       takeTool(5) + press(kFree, {kDropperTarget}) + "wait 0.5\ndump later\n");
+    GameRun run = play(toStage(c.character) + snapDropper() + "dump snapped\n" + squeezeThrice() +
+                       "dump d\n" + takeTool(5) + press(kFree, {kDropperTarget}) + "wait 0.5\ndump later\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_TRUE(near(position(run.dump("snapped").findImage("droper_1.png")), kDropperSnap));
     EXPECT_EQ(countPlays(run, "Drops.m4a"), 3);
-    EXPECT_TRUE(run.inOrder({{"sound", "play Drops.m4a id=*"}, {"sound", "play Drops.m4a id=*"},
-                             {"sound", "play Drops.m4a id=*"}, {"sound", "play Thank_You.mp3 id=*"},
+    EXPECT_TRUE(run.inOrder({{"sound", "play Drops.m4a id=*"},
+                             {"sound", "play Drops.m4a id=*"},
+                             {"sound", "play Drops.m4a id=*"},
+                             {"sound", "play Thank_You.mp3 id=*"},
                              {"sound", "play Particle.m4a id=*"}}))
         << run;
     Json d = run.dump("d");
@@ -533,7 +636,9 @@ TEST_P(Stage1Ear, ThreeDropsFinishTheTreatment) {
     EXPECT_TRUE(near(position(done), c.doneAt, 0.05));
     EXPECT_EQ(done["z"].integer(), 50);
     // The ear has shrunk three times by 0.9.
-    Json ear = d.findNode([&](const Json& n) { return n["image"].string() == "character" + std::to_string(c.character) + "_right_ear1.png"; });
+    Json ear = d.findNode([&](const Json& n) {
+        return n["image"].string() == "character" + std::to_string(c.character) + "_right_ear1.png";
+    });
     EXPECT_NEAR(ear["scale"][0].number(), kW / 768 * 0.729, 1e-3);
     // Treated: the dropper can be taken again but finds no target.
     Json later = run.dump("later");
@@ -543,7 +648,9 @@ TEST_P(Stage1Ear, ThreeDropsFinishTheTreatment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, Stage1Ear,
-                         ::testing::Values(EarCase{1, canvas(595, 523)}, EarCase{4, {kW * 480 / 610, 572 * kH / 1024}}),
+                         ::testing::Values(EarCase{1, canvas(595, 523)}, EarCase{2, canvas(582, 573)},
+                                           EarCase{3, {kW * 510 / 610, 452 * kH / 1024}},
+                                           EarCase{4, {kW * 480 / 610, 572 * kH / 1024}}),
                          [](const auto& info) { return "character" + std::to_string(info.param.character); });
 
 // ---------------------------------------------------------------------------------------------
@@ -560,40 +667,42 @@ class Stage1ForkPull : public ::testing::TestWithParam<ForkCase> {};
 TEST_P(Stage1ForkPull, PulledUpwardTheyComeOutAndTheLastEarnsTheReward) {
     const ForkCase& c = GetParam();
     std::string script = toStage(c.character);
-    for (size_t i = 0; i < c.grabs.size(); ++i) script += pullFork(c.grabs[i]) + "dump fork" + std::to_string(i + 1) + "\n";
+    for (size_t i = 0; i < c.grabs.size(); ++i)
+        script += pullFork(c.grabs[i]) + "dump fork" + std::to_string(i + 1) + "\n";
     GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(countPlays(run, "fork_remove.m4a"), int(c.grabs.size()));
-    for (size_t i = 0; i + 1 < c.grabs.size(); ++i) EXPECT_EQ(rewards(run.dump("fork" + std::to_string(i + 1))), 0);
+    for (size_t i = 0; i + 1 < c.grabs.size(); ++i)
+        EXPECT_EQ(rewards(run.dump("fork" + std::to_string(i + 1))), 0);
     Json last = run.dump("fork" + std::to_string(c.grabs.size()));
     EXPECT_EQ(rewards(last), 1);
     int gone = 0;
-    for (const Json& f : images(last, "playarea_fork.png")) gone += f["world"][1].number() + f["world"][3].number() < 0 ? 1 : 0;
+    for (const Json& f : images(last, "playarea_fork.png"))
+        gone += f["world"][1].number() + f["world"][3].number() < 0 ? 1 : 0;
     EXPECT_EQ(gone, int(c.grabs.size())) << "thrown out of the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, Stage1ForkPull,
-                         ::testing::Values(ForkCase{1, {kFork1Grab, kFork2Grab}}, ForkCase{2, {kCharacter2ForkGrab}}),
+                         ::testing::Values(ForkCase{1, {kFork1Grab, kFork2Grab}},
+                                           ForkCase{2, {kCharacter2ForkGrab}}),
                          [](const auto& info) { return "character" + std::to_string(info.param.character); });
 
 TEST(Stage1Forks, ADownwardDragChangesNothing) {
     const Point grab = kFork1Grab;
     GameRun run = play(toStage(1) + "dump before\ndown 0 " + at(grab) + "\nframes 1\nmove 0 " +
-                       at({grab.first, grab.second - 40}) + "\nframes 1\nmove 0 " + at({grab.first + 30, grab.second - 5}) +
-                       "\nframes 1\ndump pulled\nup 0 " + at({grab.first + 30, grab.second - 5}) + "\nwait 1\ndump after\n");
+                       at({grab.first, grab.second - 40}) + "\nframes 1\nmove 0 " +
+                       at({grab.first + 30, grab.second - 5}) + "\nframes 1\ndump pulled\nup 0 " +
+                       at({grab.first + 30, grab.second - 5}) + "\nwait 1\ndump after\n");
     ASSERT_EQ(run.status, 0) << run;
-    Json before = run.dump("before").findNode([](const Json& n) {
-        return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3;
-    });
-    Json pulled = run.dump("pulled").findNode([](const Json& n) {
-        return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3;
-    });
+    Json before = run.dump("before").findNode(
+        [](const Json& n) { return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3; });
+    Json pulled = run.dump("pulled").findNode(
+        [](const Json& n) { return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3; });
     EXPECT_EQ(pulled["scale"].numbers(), before["scale"].numbers());
     EXPECT_TRUE(near(position(pulled), position(before)));
     // It was held all the same: letting go settles it at u.
-    Json after = run.dump("after").findNode([](const Json& n) {
-        return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3;
-    });
+    Json after = run.dump("after").findNode(
+        [](const Json& n) { return n["image"].string() == "playarea_fork.png" && n["z"].integer() == 3; });
     EXPECT_NEAR(after["scale"][1].number(), kU, 1e-3);
     EXPECT_EQ(countPlays(run, "fork_remove.m4a"), 0);
     for (auto& l : run.lines("log")) EXPECT_NE(l.detail.rfind("d-->", 0), 0u) << "no pull was measured";
@@ -610,13 +719,15 @@ TEST(Stage1Twigs, ManySmallMovesPullSooner) {
 }
 
 TEST(Stage1Twigs, BothOutEarnTheReward) {
-    GameRun run = play(toStage(1) + pullTwig(kTwig1Grab, 1) + "dump one\n" + pullTwig(kTwig2Grab, 15) + "wait 1\ndump two\n");
+    GameRun run = play(toStage(1) + pullTwig(kTwig1Grab, 1) + "dump one\n" + pullTwig(kTwig2Grab, 15) +
+                       "wait 1\ndump two\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(countPlays(run, "fork_remove.m4a"), 2);
     EXPECT_EQ(rewards(run.dump("one")), 0);
     Json two = run.dump("two");
     EXPECT_EQ(rewards(two), 1);
-    for (const Json& t : images(two, "tree_dust.png")) EXPECT_LT(t["world"][1].number() + t["world"][3].number(), 0);
+    for (const Json& t : images(two, "tree_dust.png"))
+        EXPECT_LT(t["world"][1].number() + t["world"][3].number(), 0);
 }
 
 TEST(Stage1BlueGerms, TooFarInOneMoveKeepsItsScale) {
@@ -624,8 +735,8 @@ TEST(Stage1BlueGerms, TooFarInOneMoveKeepsItsScale) {
     const Point tooFar{grab.first - 140, grab.second};  // beyond 300u
     const Point inside{grab.first - 130, grab.second};  // 285u..300u: off
     GameRun run = play(toStage(1) + "down 0 " + at(grab) + "\nframes 1\nmove 0 " + at(tooFar) +
-                       "\nwait 0.5\ndump far\nmove 0 " + at(inside) + "\nframes 1\ndump off\nup 0 " + at(inside) +
-                       "\nwait 2\ndump d\n");
+                       "\nwait 0.5\ndump far\nmove 0 " + at(inside) + "\nframes 1\ndump off\nup 0 " +
+                       at(inside) + "\nwait 2\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
     auto germ0 = [](const Json& d) {
         return d.findNode([](const Json& n) { return n["image"].string().rfind("new_blue_germ_0", 0) == 0; });
@@ -654,15 +765,20 @@ TEST(Stage1BlueGerms, BothOffEarnTheReward) {
 
 TEST(Stage1Insects, SwattedTheyNeverComeBack) {
     // Both set off from the top-right corner; the first tap finds the fly, the second the bee.
-    GameRun run = play(toStage(1, false) + "tap 312 472\ndump fly\ntap 312 472\ndump bee\nwait 8\ndump d1\nwait 5\ndump d2\n");
+    GameRun run = play(toStage(1, false) +
+                       "tap 312 472\ndump fly\ntap 312 472\ndump bee\nwait 8\ndump d1\nwait 5\ndump d2\n");
     ASSERT_EQ(run.status, 0) << run;
     Json fly = run.dump("fly");
     EXPECT_FALSE(insect(fly, "fly")["visible"].boolean());
     EXPECT_TRUE(insect(fly, "bee")["visible"].boolean());
-    Json blast = fly.findNode([](const Json& n) { return n["image"].string().rfind("germs_blast", 0) == 0 && n["z"].integer() == 1000; });
+    Json blast = fly.findNode([](const Json& n) {
+        return n["image"].string().rfind("germs_blast", 0) == 0 && n["z"].integer() == 1000;
+    });
     EXPECT_TRUE(near(position(blast), {312, 472}));
     EXPECT_EQ(blast["color"].numbers(), (std::vector<double>{241, 191, 0}));
-    Json beeBlast = run.dump("bee").findNode([](const Json& n) { return n["image"].string().rfind("germs_blast", 0) == 0 && n["z"].integer() == 1000; });
+    Json beeBlast = run.dump("bee").findNode([](const Json& n) {
+        return n["image"].string().rfind("germs_blast", 0) == 0 && n["z"].integer() == 1000;
+    });
     EXPECT_EQ(beeBlast["color"].numbers(), (std::vector<double>{242, 229, 20}));
     // Dead insects stay hidden and no longer wander.
     Json d1 = run.dump("d1"), d2 = run.dump("d2");

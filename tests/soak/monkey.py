@@ -42,7 +42,7 @@ def read_scenes(path=SCENES_FILE):
             line = raw.strip()
             if not line or line.startswith("#"):
                 continue
-            name, _, rest = line.partition(" ")
+            name, _, rest = line.replace("\t", " ").partition(" ")
             commands = []
             for part in rest.split(";"):
                 part = part.strip()

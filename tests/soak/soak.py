@@ -2,8 +2,9 @@
 """Monkey soak: plays one leg of seeded random input (monkey.py) from one scene, headless, and
 fails when the game crashes or trips a sanitizer (exit status), stops making progress (the leg
 must end within a wall-clock budget), ends early, writes a broken dump, or holds more and more:
-every `stats` count and the dumped tree must level off, the highest sample of the second half of
-the leg at most 1.5 x the highest of the first half plus a small allowance (see PER_SCENE).
+the `stats` counts and the dumped tree, sampled every ten simulated seconds, must level off (the
+highest sample of a second half at most 1.5 x the highest of the first half plus an allowance;
+see PER_SCENE), and next to no node may live outside the running scene.
 
     soak.py --game build/asan/mellowtusk --scene Lvel_screen --minutes 10 --seed 1
 
@@ -14,6 +15,7 @@ import argparse
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -94,8 +96,9 @@ def check_growth(samples):
 
 def read_log(path):
     """(stats samples [(time, scene, {metric: value})], scenes in order of first entry). The scene
-    of a sample is the running one, None while a transition runs."""
-    samples, scenes, current = [], [], None
+    of a sample is the running one; None while a transition runs, and in the frame before a scene
+    change, when the scene that replaces the running one is built but not yet entered."""
+    samples, scenes, changes, current = [], [], [], None
     with open(path, encoding="utf-8", errors="replace") as f:
         for raw in f:
             line = raw.rstrip("\n")
@@ -103,26 +106,33 @@ def read_log(path):
             if m:
                 values = {k: int(v) for k, v in (kv.split("=", 1) for kv in m.group(2).split())}
                 values["loose"] = values.get("textures", 0) - values.get("cache", 0)
-                samples.append((float(m.group(1)), current, values))
+                samples.append([float(m.group(1)), current, values])
                 continue
             parts = line.split(" ", 2)
-            if len(parts) == 3 and parts[1] == "scene":
-                current = parts[2]
-                if current not in scenes:
-                    scenes.append(current)
-            elif len(parts) == 3 and parts[1] == "transition":
-                current = None
-    return samples, scenes
+            if len(parts) == 3 and parts[1] in ("scene", "transition"):
+                changes.append(float(parts[0]))
+                if parts[1] == "scene":
+                    current = parts[2]
+                    if current not in scenes:
+                        scenes.append(current)
+                else:
+                    current = None
+    frame = 1 / 60
+    for sample in samples:
+        if any(0 < c - sample[0] < 1.5 * frame for c in changes):
+            sample[1] = None
+    return [tuple(s) for s in samples], scenes
 
 
-def run_leg(game, scene, minutes, seed, work, budget, extra_args):
-    script, counts = monkey.leg_script(scene, seed, minutes)
+def run_leg(game, scene, minutes, seed, leg_seed, work, budget, extra_args):
+    """(problems, one-line summary) of one leg."""
+    script, counts = monkey.leg_script(scene, leg_seed, minutes)
     with open(os.path.join(work, "leg.script"), "w", encoding="utf-8") as f:
         f.write(script)
     data = os.path.join(work, "data")
     os.makedirs(data, exist_ok=True)
     cmd = [game, "--headless", "--script", "leg.script", "--log", "events.log", "--data", data,
-           "--seed", str(seed), "--host-back", "ignore", *extra_args]
+           "--seed", str(leg_seed), "--host-back", "ignore", *extra_args]
     problems = []
     start = time.monotonic()
     with open(os.path.join(work, "stderr.txt"), "wb") as err:
@@ -133,6 +143,8 @@ def run_leg(game, scene, minutes, seed, work, budget, extra_args):
             status = None
             problems.append("no end after %d s of wall-clock time: the frame loop is stuck" % budget)
     wall = time.monotonic() - start
+    # The leg is this process's only child, so the children's peak is the game's.
+    rss_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
     if status is not None and status != 0:
         what = "killed by signal %d" % -status if status < 0 else "exit status %d" % status
         problems.append("the game failed (%s); see stderr.txt" % what)
@@ -163,11 +175,12 @@ def run_leg(game, scene, minutes, seed, work, budget, extra_args):
             values.get("actions", 0)
     problems += check_growth([(scene, v) for _, scene, v in samples])
 
-    peak = {k: max(v.get(k, 0) for _, _, v in samples) for _, _, v0 in samples[:1] for k in v0}
-    events = sum(counts.values())
-    summary = ("soak %s: %g simulated minutes, %d events (%s), %.1f s wall; scenes %s; peak %s" % (
-        scene, minutes, events, ", ".join("%s %d" % kv for kv in sorted(counts.items())), wall,
-        " ".join(scenes) or "-", " ".join("%s=%d" % kv for kv in sorted(peak.items())) or "-"))
+    keys = sorted(samples[0][2]) if samples else []
+    peak = " ".join("%s=%d" % (k, max(v.get(k, 0) for _, _, v in samples)) for k in keys)
+    events = ", ".join("%s %d" % kv for kv in sorted(counts.items()))
+    summary = "soak %s, seed %d: %g simulated minutes, %d events (%s), %.1f s wall, %.0f MB resident at most; " \
+              "scenes %s; peak %s" % (scene, seed, minutes, sum(counts.values()), events, wall, rss_mb,
+                                      " ".join(scenes) or "-", peak or "-")
     return problems, summary
 
 
@@ -196,9 +209,9 @@ def main():
         shutil.rmtree(a.work, ignore_errors=True)
         os.makedirs(a.work)
     work = a.work or tempfile.mkdtemp(prefix="mt-soak-%s-" % a.scene)
-    problems, summary = run_leg(os.path.abspath(a.game), a.scene, a.minutes, leg_seed, work, a.budget,
+    problems, summary = run_leg(os.path.abspath(a.game), a.scene, a.minutes, seed, leg_seed, work, a.budget,
                                 a.game_args)
-    print(summary.replace(":", ", seed %d:" % seed, 1))
+    print(summary)
     if problems:
         for p in problems:
             print("FAIL: " + p)

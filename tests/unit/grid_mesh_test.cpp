@@ -25,10 +25,11 @@ constexpr float kPi = 3.14159265358979f;
 Size area() { return Director::instance().winSize(); }
 
 ::testing::AssertionResult near3(Vec3 got, Vec3 want, float tol = 1e-3f) {
-    if (std::fabs(got.x - want.x) <= tol && std::fabs(got.y - want.y) <= tol && std::fabs(got.z - want.z) <= tol)
+    if (std::fabs(got.x - want.x) <= tol && std::fabs(got.y - want.y) <= tol &&
+        std::fabs(got.z - want.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not (" << want.x
-                                         << ", " << want.y << ", " << want.z << ")";
+    return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not ("
+                                         << want.x << ", " << want.y << ", " << want.z << ")";
 }
 
 // Every corner of a bent mesh, i outer.
@@ -57,8 +58,8 @@ TEST(GridSides, RoundedAndKeptInRange) {
         Size grid;
         int columns, rows;
     };
-    for (Case c : {Case{{10, 15}, 10, 15}, Case{{2.6f, 0}, 3, 1}, Case{{-4, NAN}, 1, 1}, Case{{500, 7}, 120, 7},
-                   Case{{1, INFINITY}, 1, 1}}) {
+    for (Case c : {Case{{10, 15}, 10, 15}, Case{{2.6f, 0}, 3, 1}, Case{{-4, NAN}, 1, 1},
+                   Case{{500, 7}, 120, 7}, Case{{1, INFINITY}, 1, 120}}) {
         int cols = 0, rows = 0;
         GridMesh::gridSides(c.grid, cols, rows);
         EXPECT_EQ(cols, c.columns) << c.grid.width;
@@ -134,7 +135,8 @@ TEST_F(GridMeshes, FlatWavesMoveOnlyTheAxesAskedFor) {
             const Vec3 o = w->mesh().originalVertex(i, j);
             const Vec3 want{c.vertical ? o.x + std::sin(p + o.y * 0.01f) * 12 : o.x,
                             c.horizontal ? o.y + std::sin(p + o.x * 0.01f) * 12 : o.y, 0};
-            ASSERT_TRUE(near3(w->mesh().vertex(i, j), want)) << c.horizontal << c.vertical << " " << i << "," << j;
+            ASSERT_TRUE(near3(w->mesh().vertex(i, j), want))
+                << c.horizontal << c.vertical << " " << i << "," << j;
         });
     }
 }
@@ -149,7 +151,8 @@ TEST_F(GridMeshes, LiquidSwaysTheInsideAndKeepsTheBorder) {
         if (i == 0 || j == 0 || i == 6 || j == 9) {
             EXPECT_EQ(v, o) << "border " << i << "," << j;
         } else {
-            EXPECT_TRUE(near3(v, {o.x + std::sin(p + o.x * 0.01f) * 15, o.y + std::sin(p + o.y * 0.01f) * 15, 0}));
+            EXPECT_TRUE(
+                near3(v, {o.x + std::sin(p + o.x * 0.01f) * 15, o.y + std::sin(p + o.y * 0.01f) * 15, 0}));
             moved += v != o;
         }
     });
@@ -181,7 +184,9 @@ TEST_F(GridMeshes, TwirlTurnsCornersAboutTheCentreByTheirDistanceInCells) {
     const Vec2 c{160, 240};
     Twirl* tw = start(Twirl::create(1, {8, 12}, c, 1, 2));
     tw->update(0);
-    eachVertex(tw->mesh(), [&](int i, int j) { ASSERT_TRUE(near3(tw->mesh().vertex(i, j), tw->mesh().originalVertex(i, j))); });
+    eachVertex(tw->mesh(), [&](int i, int j) {
+        ASSERT_TRUE(near3(tw->mesh().vertex(i, j), tw->mesh().originalVertex(i, j)));
+    });
 
     const float t = 0.25f;  // the swing is at its widest: cos(pi/2 + pi/2) = -1
     tw->update(t);
@@ -193,7 +198,8 @@ TEST_F(GridMeshes, TwirlTurnsCornersAboutTheCentreByTheirDistanceInCells) {
     // The corner at (0, 0): 7.21 cells from the middle, a = -0.2 * 7.21 rad, i.e. anticlockwise.
     const float a = -std::sqrt(16.0f + 36.0f) * 0.2f;
     const Vec2 d{-160, -240};
-    const Vec3 want{c.x + std::cos(a) * d.x + std::sin(a) * d.y, c.y + std::cos(a) * d.y - std::sin(a) * d.x, 0};
+    const Vec3 want{c.x + std::cos(a) * d.x + std::sin(a) * d.y, c.y + std::cos(a) * d.y - std::sin(a) * d.x,
+                    0};
     EXPECT_TRUE(near3(tw->mesh().vertex(0, 0), want, 1e-2f));
 }
 
@@ -254,7 +260,8 @@ TEST_F(GridMeshes, ShakingStaysWithinRangeAndChangesEveryFrame) {
     deep->update(0.2f);
     int changed = 0, deepened = 0;
     eachVertex(flat->mesh(), [&](int i, int j) {
-        const Vec3 o = flat->mesh().originalVertex(i, j), v = flat->mesh().vertex(i, j), d = deep->mesh().vertex(i, j);
+        const Vec3 o = flat->mesh().originalVertex(i, j), v = flat->mesh().vertex(i, j),
+                   d = deep->mesh().vertex(i, j);
         EXPECT_LE(std::fabs(v.x - o.x), 4);
         EXPECT_LE(std::fabs(v.y - o.y), 4);
         EXPECT_EQ(v.z, 0);
@@ -283,14 +290,16 @@ TEST_F(GridMeshes, SplitsSlideAlternateStripsOutByAWindow) {
             const float dx = (j % 2 == 0 ? -1 : 1) * W * t;
             for (int k = 0; k < 4; ++k) {
                 const Vec3 o = rows->mesh().originalTile(0, j).corner[k];
-                EXPECT_TRUE(near3(rows->mesh().tile(0, j).corner[k], {o.x + dx, o.y, 0})) << t << " row " << j;
+                EXPECT_TRUE(near3(rows->mesh().tile(0, j).corner[k], {o.x + dx, o.y, 0}))
+                    << t << " row " << j;
             }
         }
         for (int i = 0; i < 4; ++i) {
             const float dy = (i % 2 == 0 ? -1 : 1) * H * t;
             for (int k = 0; k < 4; ++k) {
                 const Vec3 o = cols->mesh().originalTile(i, 0).corner[k];
-                EXPECT_TRUE(near3(cols->mesh().tile(i, 0).corner[k], {o.x, o.y + dy, 0})) << t << " column " << i;
+                EXPECT_TRUE(near3(cols->mesh().tile(i, 0).corner[k], {o.x, o.y + dy, 0}))
+                    << t << " column " << i;
             }
         }
     }
@@ -308,19 +317,63 @@ struct FadeCase {
 TEST_F(GridMeshes, FadingTilesShrinkAboutTheirCentresAsTheWavePasses) {
     const std::vector<FadeCase> cases = {
         // front = (4 + 4) * t; share = ((i + j) / front)^6
-        {"tr_first_tile_gone", [] { return FadeOutTRTiles::create(1, {4, 4}); }, 0.5f, 0, 0, 0, false},
-        {"tr_on_the_front", [] { return FadeOutTRTiles::create(1, {4, 4}); }, 0.5f, 1, 1, 1.0f / 64, false},
-        {"tr_ahead_whole", [] { return FadeOutTRTiles::create(1, {4, 4}); }, 0.5f, 3, 3, 1, false},
-        {"tr_nothing_at_start", [] { return FadeOutTRTiles::create(1, {4, 4}); }, 0, 0, 0, 1, false},
+        {"tr_first_tile_gone",
+         [] {
+             return FadeOutTRTiles::create(1, {4, 4});
+         },
+         0.5f, 0, 0, 0, false},
+        {"tr_on_the_front",
+         [] {
+             return FadeOutTRTiles::create(1, {4, 4});
+         },
+         0.5f, 1, 1, 1.0f / 64, false},
+        {"tr_ahead_whole",
+         [] {
+             return FadeOutTRTiles::create(1, {4, 4});
+         },
+         0.5f, 3, 3, 1, false},
+        {"tr_nothing_at_start",
+         [] {
+             return FadeOutTRTiles::create(1, {4, 4});
+         },
+         0, 0, 0, 1, false},
         // front = 8 (1 - t); share = (front / (i + j))^6, the first tile never goes
-        {"bl_far_tile", [] { return FadeOutBLTiles::create(1, {4, 4}); }, 0.5f, 3, 1, 1, false},
-        {"bl_last_corner", [] { return FadeOutBLTiles::create(1, {4, 4}); }, 0.5f, 3, 3, std::pow(4.0f / 6, 6), false},
-        {"bl_origin_stays", [] { return FadeOutBLTiles::create(1, {4, 4}); }, 1, 0, 0, 1, false},
+        {"bl_far_tile",
+         [] {
+             return FadeOutBLTiles::create(1, {4, 4});
+         },
+         0.5f, 3, 1, 1, false},
+        {"bl_last_corner",
+         [] {
+             return FadeOutBLTiles::create(1, {4, 4});
+         },
+         0.5f, 3, 3, std::pow(4.0f / 6, 6), false},
+        {"bl_origin_stays",
+         [] {
+             return FadeOutBLTiles::create(1, {4, 4});
+         },
+         1, 0, 0, 1, false},
         // rows: front = 4 t; share = (j / front)^6
-        {"up_bottom_row_gone", [] { return FadeOutUpTiles::create(1, {4, 4}); }, 0.25f, 2, 0, 0, true},
-        {"up_second_row", [] { return FadeOutUpTiles::create(1, {4, 4}); }, 0.5f, 1, 1, 1.0f / 64, true},
-        {"down_top_row", [] { return FadeOutDownTiles::create(1, {4, 4}); }, 0.5f, 0, 3, std::pow(2.0f / 3, 6), true},
-        {"down_bottom_row_stays", [] { return FadeOutDownTiles::create(1, {4, 4}); }, 0.9f, 1, 0, 1, true},
+        {"up_bottom_row_gone",
+         [] {
+             return FadeOutUpTiles::create(1, {4, 4});
+         },
+         0.25f, 2, 0, 0, true},
+        {"up_second_row",
+         [] {
+             return FadeOutUpTiles::create(1, {4, 4});
+         },
+         0.5f, 1, 1, 1.0f / 64, true},
+        {"down_top_row",
+         [] {
+             return FadeOutDownTiles::create(1, {4, 4});
+         },
+         0.5f, 0, 3, std::pow(2.0f / 3, 6), true},
+        {"down_bottom_row_stays",
+         [] {
+             return FadeOutDownTiles::create(1, {4, 4});
+         },
+         0.9f, 1, 0, 1, true},
     };
     for (const FadeCase& c : cases) {
         FadeOutTRTiles* f = start(c.make());
@@ -390,7 +443,8 @@ TEST_F(GridMeshes, ShuffleTilesSlidesIntoAPermutation) {
         const TileQuad& q = s->mesh().tile(i, j);
         const TileQuad& o = s->mesh().originalTile(i, j);
         EXPECT_EQ(q, same->mesh().tile(i, j));
-        EXPECT_NEAR(q.corner[3].x - q.corner[0].x, o.corner[3].x - o.corner[0].x, 1e-3f) << "tiles keep their size";
+        EXPECT_NEAR(q.corner[3].x - q.corner[0].x, o.corner[3].x - o.corner[0].x, 1e-3f)
+            << "tiles keep their size";
         places.insert({std::round(q.corner[0].x), std::round(q.corner[0].y)});
         home.insert({std::round(o.corner[0].x), std::round(o.corner[0].y)});
         moved += q != o;
@@ -402,7 +456,8 @@ TEST_F(GridMeshes, ShuffleTilesSlidesIntoAPermutation) {
     ShuffleTiles* full = same;
     eachTile(s->mesh(), [&](int i, int j) {
         const Vec3 o = s->mesh().originalTile(i, j).corner[0], end = full->mesh().tile(i, j).corner[0];
-        EXPECT_TRUE(near3(s->mesh().tile(i, j).corner[0], {(o.x + end.x) / 2, (o.y + end.y) / 2, 0})) << "halfway";
+        EXPECT_TRUE(near3(s->mesh().tile(i, j).corner[0], {(o.x + end.x) / 2, (o.y + end.y) / 2, 0}))
+            << "halfway";
     });
 }
 
@@ -424,7 +479,8 @@ TEST_F(GridMeshes, JumpAndWaveTilesMoveWholeTilesInDepth) {
         const TileQuad& o = w->mesh().originalTile(i, k);
         const float z = std::sin(t * kPi * 2 * 2 + (o.corner[0].x + o.corner[0].y) * 0.01f) * 15;
         for (int c = 0; c < 4; ++c)
-            EXPECT_TRUE(near3(w->mesh().tile(i, k).corner[c], {o.corner[c].x, o.corner[c].y, z})) << i << "," << k;
+            EXPECT_TRUE(near3(w->mesh().tile(i, k).corner[c], {o.corner[c].x, o.corner[c].y, z}))
+                << i << "," << k;
     });
 }
 

@@ -117,7 +117,7 @@ private:
     int m_columns = 1, m_rows = 1;
     Size m_area;
     Vec2 m_step;
-    std::vector<Vec3> m_original, m_vertices;     // bent
+    std::vector<Vec3> m_original, m_vertices;        // bent
     std::vector<TileQuad> m_originalTiles, m_tiles;  // tiled
 };
 
@@ -273,7 +273,8 @@ protected:
 // along y.
 class Waves : public Grid3DAction {
 public:
-    static Waves* create(float duration, Size grid, int waves, float amplitude, bool horizontal, bool vertical);
+    static Waves* create(float duration, Size grid, int waves, float amplitude, bool horizontal,
+                         bool vertical);
     bool init(float duration, Size grid, int waves, float amplitude, bool horizontal, bool vertical);
 
 protected:

@@ -1,9 +1,8 @@
 // The grid action base: installing the effect in its node's slot, keeping the mesh in step with
 // the action's progress, and drawing the node's picture through the mesh.
-#include "sprig/GridActions.h"
-
 #include "actions/grid/GridPicture.h"
 #include "sprig/Director.h"
+#include "sprig/GridActions.h"
 #include "sprig/Log.h"
 #include "sprig/Node.h"
 
@@ -19,8 +18,8 @@ bool GridAction::initWithGrid(float duration, Size grid) {
     if (float(m_columns) != grid.width || float(m_rows) != grid.height) {
         static bool reported = false;
         if (!reported)
-            logLine("GRID: a grid of %g x %g tiles is not whole or not within 1..%d; %d x %d used", double(grid.width),
-                    double(grid.height), GridMesh::kMaxGridSide, m_columns, m_rows);
+            logLine("GRID: a grid of %g x %g tiles is not whole or not within 1..%d; %d x %d used",
+                    double(grid.width), double(grid.height), GridMesh::kMaxGridSide, m_columns, m_rows);
         reported = true;
     }
     return initWithDuration(duration);

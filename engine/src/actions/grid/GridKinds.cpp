@@ -286,7 +286,8 @@ void ShatteredTiles3D::warp(float) {
         m_broken.resize(size_t(cols) * size_t(rows));
         for (int i = 0; i < cols; ++i)
             for (int j = 0; j < rows; ++j)
-                m_broken[size_t(i * rows + j)] = shaken(m_mesh.originalTile(i, j), m_random, m_range, m_shatterZ);
+                m_broken[size_t(i * rows + j)] =
+                    shaken(m_mesh.originalTile(i, j), m_random, m_range, m_shatterZ);
         m_shattered = true;
     }
     for (int i = 0; i < cols; ++i)
@@ -448,7 +449,9 @@ void JumpTiles3D::warp(float t) {
             m_mesh.setTile(i, j, offset(m_mesh.originalTile(i, j), {0, 0, (i + j) % 2 == 0 ? up : down}));
 }
 
-SplitRows* SplitRows::create(float duration, int rows) { return createAutoreleased<SplitRows>(duration, rows); }
+SplitRows* SplitRows::create(float duration, int rows) {
+    return createAutoreleased<SplitRows>(duration, rows);
+}
 bool SplitRows::init(float duration, int rows) { return initWithGrid(duration, {1, float(rows)}); }
 
 void SplitRows::warp(float t) {

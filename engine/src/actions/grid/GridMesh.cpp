@@ -9,7 +9,7 @@ namespace sprig {
 
 void GridMesh::gridSides(Size grid, int& columns, int& rows) {
     auto side = [](float v) {
-        if (!std::isfinite(v) || v < 1) return 1;
+        if (std::isnan(v) || v < 1) return 1;
         if (v > float(kMaxGridSide)) return kMaxGridSide;
         return std::max(1, int(std::lround(v)));
     };
@@ -83,7 +83,8 @@ void GridMesh::restore() {
     m_tiles = m_originalTiles;
 }
 
-void GridMesh::triangles(std::vector<Vec2>& at, std::vector<Vec2>& from, std::vector<uint16_t>& indices) const {
+void GridMesh::triangles(std::vector<Vec2>& at, std::vector<Vec2>& from,
+                         std::vector<uint16_t>& indices) const {
     at.clear();
     from.clear();
     indices.clear();
@@ -111,7 +112,9 @@ void GridMesh::triangles(std::vector<Vec2>& at, std::vector<Vec2>& from, std::ve
         Vec2 p[4];
         for (int c = 0; c < 4; ++c) p[c] = project(q.corner[c], m_area);
         // Twice the signed areas of the two triangles: both zero means nothing shows.
-        auto cross = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+        auto cross = [](Vec2 a, Vec2 b, Vec2 c) {
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
         if (cross(p[0], p[1], p[2]) == 0 && cross(p[1], p[3], p[2]) == 0) continue;
         const auto base = uint16_t(at.size());
         for (int c = 0; c < 4; ++c) {

@@ -1,0 +1,215 @@
+// Pictures of the game as played: each scene reachable so far, settled, and each transition the
+// game uses caught half way through real play. They land in MT_TEST_OUTPUT_DIR/screens for people
+// to look at; the checks make sure each is a real picture and that the mid-way one is neither the
+// scene it leaves nor the scene it reaches.
+//
+// A road is a script that settles on a scene, then the input that leaves it. A first run plays the
+// road to learn when the transition starts (from the log) and when the input is over (from a dump);
+// the second run plays the same road and waits from there to the transition's halfway point.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameRun.h"
+
+using scenario::GameRun;
+using scenario::Json;
+using scenario::play;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kW = 320, kH = 480;
+using Point = std::pair<double, double>;
+
+Point offset(double dx, double dy) { return {kW / 2 + dx * kW / 768, kH / 2 + dy * kH / 1024}; }
+std::string tapAt(Point p) {
+    return "tap " + std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
+}
+
+std::string outputFile(const std::string& name) {
+    const fs::path dir = fs::path(MT_TEST_OUTPUT_DIR) / "screens";
+    fs::create_directories(dir);
+    const fs::path p = dir / name;
+    fs::remove(p);
+    return p.string();
+}
+
+// An RGBA picture read back from a screenshot; empty when the file is not a readable PNG.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+Picture readPng(const std::string& path) {
+    Picture pic;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return pic;
+    img.format = PNG_FORMAT_RGBA;
+    pic.rgba.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, pic.rgba.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return {};
+    }
+    pic.width = int(img.width);
+    pic.height = int(img.height);
+    return pic;
+}
+
+// Share of pixels (0..1) whose colour differs by more than a little.
+double differing(const Picture& a, const Picture& b) {
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1;
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c) d += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+        n += d > 30;
+    }
+    return double(n) / double(a.rgba.size() / 4);
+}
+
+// Distinct colours among a sample of pixels: a blank or flat frame has very few.
+size_t colours(const Picture& p) {
+    std::vector<unsigned> seen;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4 * 97) {
+        unsigned c = (unsigned(p.rgba[i]) << 16) | (unsigned(p.rgba[i + 1]) << 8) | p.rgba[i + 2];
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        if (seen.size() > 200) break;
+    }
+    return seen.size();
+}
+
+// The settled title's play button, found by a first run.
+Point playButtonCentre() {
+    static Point c = [] {
+        GameRun r = play("wait 2\ndump d\n");
+        Json w = r.dump("d").findImage("PLAY.png")["world"];
+        return Point{w[0].number() + w[2].number() / 2, w[1].number() + w[3].number() / 2};
+    }();
+    return c;
+}
+
+std::string toTitle() { return "wait 2\nexpect-scene HelloWorld\n"; }
+std::string toSelection() {
+    return toTitle() + tapAt(playButtonCentre()) + "wait 2.5\nexpect-scene Lvel_screen\n";
+}
+const char* const kTapFront = "units canvas\ntap 368 550\nunits points\n";
+std::string toStory() { return toSelection() + kTapFront + "wait 1\nexpect-scene story_view\n"; }
+std::string toStage() { return toStory() + "tap 20 460\nwait 1.5\nexpect-scene Playarea1\n"; }
+
+struct Road {
+    const char* name;
+    std::string (*reach)();  // settles on the scene the road leaves
+    std::string (*leave)();  // the input that leaves it
+    const char* transition;  // the log's "KIND DURATION SCENE" of the change it makes
+};
+
+std::ostream& operator<<(std::ostream& os, const Road& r) { return os << r.name; }
+
+// "KIND DURATION SCENE": the duration.
+double durationOf(const std::string& detail) {
+    std::istringstream in(detail);
+    std::string kind;
+    double d = NAN;
+    in >> kind >> d;
+    return d;
+}
+
+class Midway : public ::testing::TestWithParam<Road> {};
+
+TEST_P(Midway, TransitionHalfWayIsNeitherScene) {
+    const Road& r = GetParam();
+    const std::string name = r.name;
+    const std::string from = outputFile(name + "_from.png"), mid = outputFile(name + "_midway.png"),
+                      to = outputFile(name + "_to.png");
+
+    // First run: the scene, the input, the time the input is over, the transition, the next scene.
+    GameRun first = play(r.reach() + "screenshot " + from + "\n" + r.leave() +
+                         "dump over\nwait 3\nscreenshot " + to + "\n");
+    ASSERT_EQ(first.status, 0) << first;
+    const std::optional<double> start = first.firstTime("transition", r.transition);
+    ASSERT_TRUE(start) << "no " << r.transition << "\n" << first;
+    const double over = first.dump("over")["t"].number();
+    const double d = durationOf(r.transition);
+    const double halfway = *start + d / 2;
+    ASSERT_GT(halfway, over) << "the transition is half done before the input is over";
+
+    // Second run: the same road, then on to halfway.
+    char wait[64];
+    std::snprintf(wait, sizeof wait, "wait %.4f\n", halfway - over);
+    GameRun second = play(r.reach() + "screenshot " + from + "\n" + r.leave() + "dump over\n" + wait +
+                          "screenshot " + mid + "\ndump mid\n");
+    ASSERT_EQ(second.status, 0) << second;
+    ASSERT_NEAR(second.dump("over")["t"].number(), over, 1e-6) << "the runs went the same way";
+    const double shotAt = second.dump("mid")["t"].number();
+    EXPECT_GT(shotAt, *start);
+    EXPECT_LT(shotAt, *start + d) << "the picture is taken while the transition runs";
+    EXPECT_NEAR(shotAt, halfway, 1.0 / 60 + 1e-6);
+
+    const Picture a = readPng(from), m = readPng(mid), b = readPng(to);
+    ASSERT_EQ(m.width, 640) << mid;
+    ASSERT_EQ(m.height, 960);
+    EXPECT_GT(colours(a), 20u) << "a picture, not a blank frame: " << from;
+    EXPECT_GT(colours(b), 20u) << to;
+    EXPECT_GT(differing(m, a), 0.05) << "mid-way looks like the scene it leaves: " << mid;
+    EXPECT_GT(differing(m, b), 0.05) << "mid-way looks like the scene it reaches: " << mid;
+}
+
+// The home button of the stage's settings panel, once the panel has dropped.
+const Point kSettingsButton = offset(-220, 355);
+const Point kHomeButton = offset(-220, 235);
+
+std::string tapPlay() { return tapAt(playButtonCentre()); }
+std::string tapFront() { return kTapFront; }
+std::string tapSelectionBack() { return "units canvas\ntap 640 850\nunits points\n"; }
+std::string toStageSettings() { return toStage() + tapAt(kSettingsButton) + "wait 1.2\n"; }
+std::string tapHome() { return tapAt(kHomeButton); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, Midway,
+    ::testing::Values(
+        Road{"title_to_selection", toTitle, tapPlay, "ProgressOutIn 0.5 Lvel_screen"},
+        Road{"selection_to_story", toSelection, tapFront, "ProgressRadialClockwise 0.1 story_view"},
+        Road{"selection_back_to_title", toSelection, tapSelectionBack, "MoveInLeft 0.5 HelloWorld"},
+        Road{"stage_home_to_title", toStageSettings, tapHome, "SlideInLeft 0.5 HelloWorld"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every scene reachable so far, settled: a full frame with a picture in it.
+TEST(Screens, EachSceneSettled) {
+    struct Shot {
+        const char* name;
+        std::string script;
+        const char* scene;
+    };
+    const Shot shots[] = {
+        {"title", toTitle(), "HelloWorld"},
+        {"selection", toSelection(), "Lvel_screen"},
+        {"story", toStory(), "story_view"},
+        {"stage1", toStage(), "Playarea1"},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        const std::string file = outputFile(std::string(s.name) + "_settled.png");
+        GameRun run = play(s.script + "screenshot " + file + "\ndump d\n");
+        ASSERT_EQ(run.status, 0) << run;
+        EXPECT_EQ(run.dump("d")["scene"].string(), s.scene);
+        const Picture p = readPng(file);
+        EXPECT_EQ(p.width, 640);
+        EXPECT_EQ(p.height, 960);
+        EXPECT_GT(colours(p), 20u) << file;
+    }
+}
+
+}  // namespace
