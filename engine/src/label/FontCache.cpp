@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 
 #include "sprig/FileUtils.h"
 #include "sprig/Log.h"
@@ -98,6 +100,40 @@ void FontCache::purge() {
     m_systemFilesBuilt = false;
 }
 
+namespace {
+
+// A TrueType/OpenType file whose table directory points past its end was cut short. Other
+// formats (collections, Type 1) are left to FreeType.
+bool tablesFitInFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[12];
+    bool ok = true;
+    if (std::fread(head, 1, sizeof head, f) == sizeof head && std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        uint32_t version = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+        bool sfnt = version == 0x00010000u || version == 0x4F54544Fu /* OTTO */ || version == 0x74727565u;
+        int tables = head[4] << 8 | head[5];
+        if (sfnt && std::fseek(f, 12, SEEK_SET) == 0) {
+            for (int i = 0; i < tables && ok; ++i) {
+                unsigned char rec[16];
+                if (std::fread(rec, 1, sizeof rec, f) != sizeof rec) {
+                    ok = false;
+                    break;
+                }
+                auto be = [&](int o) {
+                    return uint64_t(rec[o]) << 24 | uint64_t(rec[o + 1]) << 16 | uint64_t(rec[o + 2]) << 8 | rec[o + 3];
+                };
+                ok = be(8) + be(12) <= uint64_t(size);
+            }
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
 FT_Face FontCache::openFace(const std::string& file, int index) {
     if (!ensureLibrary()) return nullptr;
     std::string key = file + "#" + std::to_string(index);
@@ -107,6 +143,11 @@ FT_Face FontCache::openFace(const std::string& file, int index) {
     if (FT_New_Face(m_lib, file.c_str(), index, &face) != 0) face = nullptr;
     // Bitmap-only faces (colour emoji) cannot be sized freely; labels need outlines.
     if (face && !FT_IS_SCALABLE(face)) {
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    // FreeType reads tables on demand, so a file cut short still opens and then draws holes.
+    if (face && !tablesFitInFile(file)) {
         FT_Done_Face(face);
         face = nullptr;
     }
