@@ -32,7 +32,7 @@ done
 
 echo "bench: game-level figures" >&2
 python3 - "$dir" "$out" <<'PY'
-import glob, json, os, re, statistics, subprocess, sys, tempfile, time
+import glob, json, os, re, shutil, statistics, subprocess, sys, tempfile, time
 
 build, out = sys.argv[1], sys.argv[2]
 sys.path.insert(0, "tests/soak")
@@ -181,4 +181,5 @@ for r in rows:
     print("| " + " | ".join(c.replace("|", "/") for c in r) + " |")
 with open(os.path.join(out, "table.md"), "w") as f:
     f.write("\n".join("| " + " | ".join(r) + " |" for r in rows) + "\n")
+shutil.rmtree(work, ignore_errors=True)
 PY
