@@ -97,3 +97,17 @@ TEST_F(UserDefaultTest, AWriteIntoAMissingFolderFailsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserDefaultTest, AKeyKeepsOneValueAcrossTypes) {
+    write(R"({"LanguageTag": "eight"})");
+    UserDefault& u = UserDefault::instance();
+    u.setFile(file);
+    u.setIntegerForKey("LanguageTag", 8);
+    ASSERT_TRUE(u.flush());
+    u.setFile(file);
+    EXPECT_EQ(u.integerForKey("LanguageTag"), 8) << "the integer written last is what a later run reads";
+}
+
+}  // namespace

@@ -53,14 +53,22 @@ int UserDefault::integerForKey(const std::string& key, int def) const {
     return it == m_ints.end() ? def : it->second;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int v) { m_ints[key] = v; }
+// A key holds one value: writing an integer drops a string of the same name, and the other way
+// round, or the next flush would write both and the later one would win on reading.
+void UserDefault::setIntegerForKey(const std::string& key, int v) {
+    m_strings.erase(key);
+    m_ints[key] = v;
+}
 
 std::string UserDefault::stringForKey(const std::string& key, const std::string& def) const {
     auto it = m_strings.find(key);
     return it == m_strings.end() ? def : it->second;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& v) { m_strings[key] = v; }
+void UserDefault::setStringForKey(const std::string& key, const std::string& v) {
+    m_ints.erase(key);
+    m_strings[key] = v;
+}
 
 bool UserDefault::flush() {
     if (m_path.empty()) return false;

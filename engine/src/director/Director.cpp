@@ -100,6 +100,14 @@ void Director::replaceScene(Scene* s) {
         runWithScene(s);
         return;
     }
+    // A scene replaced before it ever ran never enters or exits: clean it (and a transition's
+    // incoming scene) up here, or the actions its init started keep it and its nodes alive.
+    if (m_next && m_next.get() != s) {
+        Scene* in = m_next->transitionIncoming();
+        if (in && in != s) in->cleanup();
+        bool stacked = std::any_of(m_stack.begin(), m_stack.end(), [&](auto& x) { return x == m_next; });
+        if (!stacked) m_next->cleanup();
+    }
     m_next = s;
 }
 

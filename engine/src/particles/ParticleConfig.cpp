@@ -31,27 +31,17 @@ std::string lower(std::string s) {
 // ("finishParticleSizeVariance" / "FinishParticleSizeVariance").
 class Dict {
 public:
-    explicit Dict(plist_t dict) {
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(dict, &it);
-        if (!it) return;
-        for (;;) {
-            char* key = nullptr;
-            plist_t val = nullptr;
-            plist_dict_next_item(dict, it, &key, &val);
-            if (!val) {
-                std::free(key);
-                break;
-            }
-            if (key) m_values.emplace(lower(key), val);
-            std::free(key);
-        }
-        std::free(it);
-    }
+    explicit Dict(plist_t dict) : m_dict(dict) {}
 
+    // Keys are looked up, never walked: libplist aborts when it hands out a key that holds a NUL,
+    // which a damaged binary file can have. Exporters differ in the case of the first letter, and
+    // some write keys in lower case.
     plist_t find(const char* key) const {
-        auto i = m_values.find(lower(key));
-        return i == m_values.end() ? nullptr : i->second;
+        if (plist_t v = plist_dict_get_item(m_dict, key)) return v;
+        std::string capital = key;
+        if (!capital.empty()) capital[0] = char(std::toupper(static_cast<unsigned char>(capital[0])));
+        if (plist_t v = plist_dict_get_item(m_dict, capital.c_str())) return v;
+        return plist_dict_get_item(m_dict, lower(key).c_str());
     }
 
     // Numbers may be stored as reals, integers, booleans or strings; anything else, or a value
@@ -111,7 +101,7 @@ public:
     }
 
 private:
-    std::map<std::string, plist_t> m_values;
+    plist_t m_dict;
 };
 
 int base64Value(unsigned char c) {
