@@ -3,6 +3,9 @@
 #include "sprig/RenderTexture.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,6 +179,39 @@ TEST_F(RenderTextureGl, SavesRgbAndRgbaThatReadBack) {
         EXPECT_NEAR(p.g, c.expected.g, 1);
         EXPECT_NEAR(p.b, c.expected.b, 1);
         EXPECT_NEAR(p.a, c.expected.a, 1);
+    }
+}
+
+// The saved picture as another reader sees it: libpng's simplified reader (a different path from
+// the engine's loader) and, where it is installed, ImageMagick's identify.
+TEST_F(RenderTextureGl, SavedRgbPictureOpensInAnIndependentDecoder) {
+    TempDir dir;
+    RenderTexture* rt = redOverBlue();
+    const std::string path = (dir.path() / "capture.png").string();
+    ASSERT_TRUE(rt->saveToFile(path, false));
+
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << png.message;
+    EXPECT_EQ(png.width, 32u);
+    EXPECT_EQ(png.height, 32u);
+    EXPECT_EQ(png.format & PNG_FORMAT_FLAG_ALPHA, 0u) << "RGB, no alpha channel";
+    EXPECT_NE(png.format & PNG_FORMAT_FLAG_COLOR, 0u);
+    png.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) << png.message;
+    EXPECT_EQ(rgb[0], 255) << "top-left is red";
+    EXPECT_EQ(rgb[(31 * 32) * 3 + 2], 255) << "bottom-left is blue";
+
+    if (std::system("command -v identify >/dev/null 2>&1") == 0) {
+        std::string cmd = "identify -format '%w %h %[channels]' '" + path + "' > '" + path + ".txt'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(path + ".txt");
+        std::string w, h, channels;
+        in >> w >> h >> channels;
+        EXPECT_EQ(w + " " + h, "32 32");
+        EXPECT_EQ(channels.rfind("srgb", 0), 0u) << channels;
+        EXPECT_EQ(channels.find('a'), std::string::npos) << "no alpha: " << channels;
     }
 }
 
