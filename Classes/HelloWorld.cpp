@@ -12,6 +12,19 @@
 
 using namespace sprig;
 
+namespace {
+
+// The title's and the buttons' squash: four alternating stretches of 0.1 s, then scale s.
+Sequence* squashTo(float s) {
+    const float t = 0.1f;
+    return TovSequence::applySequence(
+        TovScaleTo::applyScale(t, 1.1f * s, 0.9f * s), TovScaleTo::applyScale(t, 0.9f * s, 1.1f * s),
+        TovScaleTo::applyScale(t, 1.1f * s, 0.9f * s), TovScaleTo::applyScale(t, 0.9f * s, 1.1f * s),
+        TovScaleTo::applyScale(t, s), nullptr);
+}
+
+}  // namespace
+
 Scene* HelloWorld::scene() {
     Scene* s = Scene::create();
     if (HelloWorld* layer = HelloWorld::create()) s->addChild(layer);
@@ -93,11 +106,8 @@ void HelloWorld::playEffect(float) {
 }
 
 void HelloWorld::wobble(TovImage* button) {
-    const float s = Layout::uniformScale(), t = 0.1f;
-    button->applyAction(TovSequence::applySequence(
-        TovRotateBy::applyRotate(0.3f, 360), TovScaleTo::applyScale(t, 1.1f * s, 0.9f * s),
-        TovScaleTo::applyScale(t, 0.9f * s, 1.1f * s), TovScaleTo::applyScale(t, 1.1f * s, 0.9f * s),
-        TovScaleTo::applyScale(t, 0.9f * s, 1.1f * s), TovScaleTo::applyScale(t, s), nullptr));
+    button->applyAction(
+        TovSequence::applySequence(TovRotateBy::applyRotate(0.3f, 360), squashTo(Layout::uniformScale()), nullptr));
 }
 
 void HelloWorld::idle_effect(float) {
@@ -169,11 +179,7 @@ void HelloWorld::touchesBegan(const TouchSet& touches, TouchEvent*) {
         titleLock = 1;
         TovTimer::TovScheduleOnce(this, schedSel(&HelloWorld::titleTouch), 2.1f);
         sound.playEffect("Mellowtusk_title.m4a");
-        const float s = Layout::uniformScale(), t = 0.1f;
-        titleImage->applyAction(TovSequence::applySequence(
-            TovScaleTo::applyScale(t, 1.1f * s, 0.9f * s), TovScaleTo::applyScale(t, 0.9f * s, 1.1f * s),
-            TovScaleTo::applyScale(t, 1.1f * s, 0.9f * s), TovScaleTo::applyScale(t, 0.9f * s, 1.1f * s),
-            TovScaleTo::applyScale(t, s), nullptr));
+        titleImage->applyAction(squashTo(Layout::uniformScale()));
     }
 }
 

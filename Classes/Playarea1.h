@@ -96,10 +96,10 @@ private:
     int blackDustCount() const;
     void moveBrush();  // brushPhase 0
     void moveGlass();  // brushPhase 2
-    // The tap that takes a tool ends on its kit button, and the stage hears that end too; true
-    // (once) when the ending touch is that tap, which must not put the tool straight back.
-    bool endOfTakingTap();
     void stopLoop(uint32_t& id);
+    // The released tool flies home in flight seconds; hideButtonMethod puts it away after
+    // returnAfter seconds.
+    void sendToolHome(TovImage* tool, sprig::Vec2 home, float flight, float returnAfter);
     void hideWaterDrops();
     // The sip-done mark is a parking point of the lips dirt, so whatever moves the dirt (a kit
     // press, the gargle, the normal face while brushing) clears it.
@@ -161,7 +161,6 @@ private:
     int earDropCount = 0;  // 100 once the ear treatment is finished
     int brushPhase = 0;    // 0 brushing, 1 bubbles seen, 2 glass offered
     int showerRewardGiven = 0;
-    bool toolJustTaken = false;
     uint32_t showerLoop = 0, dryerLoop = 0, brushLoop = 0, sipLoop = 0;
 
     // Pull-out state.

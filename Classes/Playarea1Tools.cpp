@@ -3,6 +3,7 @@
 // are taken out of the kit, used on the face and put back. Also the stage's side of the touch
 // pipeline, which hands each touch to the held tool or to a grab (Playarea1PullOuts.cpp).
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "Layout.h"
@@ -239,6 +240,18 @@ void flyTo(Node* n, float seconds, Vec2 layoutPoint) {
     n->runAction(TovMoveTo::applyMove(seconds, p.x, p.y));
 }
 
+// A tool taken from the kit appears at its rest point with a wobble.
+void presentTool(TovImage* tool, Vec2 home) {
+    Vec2 p = lp(home);
+    tool->applyPosition(p.x, p.y);
+    TovActionEffects::TovEntryAction(tool, 0.2f, 0.0f, EffectWobble);
+}
+
+void park(std::initializer_list<TovImage*> sprites) {
+    Vec2 p = lp(kToolParking);
+    for (TovImage* s : sprites) s->applyPosition(p.x, p.y);
+}
+
 }  // namespace
 
 // --- helpers ----------------------------------------------------------------------------------
@@ -252,13 +265,6 @@ bool Playarea1::boxContains(const Node* node, Vec2 world) {
 }
 
 int Playarea1::blackDustCount() const { return characterNumber() == 2 ? 2 : 3; }
-
-bool Playarea1::endOfTakingTap() {
-    if (!toolJustTaken) return false;
-    toolJustTaken = false;
-    startIdleExpressions();
-    return true;
-}
 
 bool Playarea1::sipDone() const { return lipsDirt && lipsDirt->fetchPosition() == lp(kSipDoneParking); }
 
@@ -274,6 +280,13 @@ void Playarea1::hideWaterDrops() {
 void Playarea1::stopLoop(uint32_t& id) {
     if (id != 0) sound().stopEffect(id);
     id = 0;
+}
+
+// A released tool flies back to its rest point; once it is there (returnAfter seconds), the
+// frame puts it away.
+void Playarea1::sendToolHome(TovImage* tool, Vec2 home, float flight, float returnAfter) {
+    flyTo(tool, flight, home);
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), returnAfter);
 }
 
 // --- build ------------------------------------------------------------------------------------
@@ -504,13 +517,10 @@ void Playarea1::setAlldustMethod() {
 // --- tool 1: germ spray -----------------------------------------------------------------------
 
 void Playarea1::takeSpray() {
-    toolJustTaken = true;
     hideWaterDrops();
     confusedExpression();
     TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.5f);
-    Vec2 home = lp(kSprayHome);
-    sprayCan->applyPosition(home.x, home.y);
-    TovActionEffects::TovEntryAction(sprayCan, 0.2f, 0.0f, EffectWobble);
+    presentTool(sprayCan, kSprayHome);
 }
 
 void Playarea1::moveSpray() {
@@ -540,29 +550,23 @@ void Playarea1::fireSpray() {
         germBlast[k]->applyHidden(false);
         germBlast[k]->setColor(kBlastTint[k]);
         germBlast[k]->applyAction(blastFrames());
-        Vec2 park = lp(kToolParking);
-        sprayAim->applyPosition(park.x, park.y);
+        park({sprayAim});
         sprayDrop[k]->applyHidden(false);
-        flyTo(sprayCan, 0.2f, kSprayHome);
-        TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), 0.2f);
+        sendToolHome(sprayCan, kSprayHome, 0.2f, 0.2f);
         return;
     }
 }
 
 void Playarea1::releaseSpray() {
-    if (endOfTakingTap()) return;
-    Vec2 park = lp(kToolParking);
-    sprayAim->applyPosition(park.x, park.y);
+    park({sprayAim});
     startIdleExpressions();
-    flyTo(sprayCan, 0.1f, kSprayHome);
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), 0.1f);
+    sendToolHome(sprayCan, kSprayHome, 0.1f, 0.1f);
 }
 
 void Playarea1::returnSpray() {
     showPlayareaButtonMethod();
     restoreToolButton(1);
-    Vec2 park = lp(kToolParking);
-    sprayCan->applyPosition(park.x, park.y);
+    park({sprayCan});
     for (int k = 0; k < 3; ++k) {
         sprayDrop[k]->applyHidden(true);
         germBlast[k]->applyHidden(true);
@@ -578,12 +582,9 @@ void Playarea1::returnSpray() {
 // --- tool 2: shower ---------------------------------------------------------------------------
 
 void Playarea1::takeShower() {
-    toolJustTaken = true;
     happyExpression();
     TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.5f);
-    Vec2 home = lp(kShowerHome);
-    shower->applyPosition(home.x, home.y);
-    TovActionEffects::TovEntryAction(shower, 0.2f, 0.0f, EffectWobble);
+    presentTool(shower, kShowerHome);
 }
 
 void Playarea1::moveShower() {
@@ -612,14 +613,11 @@ void Playarea1::moveShower() {
 }
 
 void Playarea1::releaseShower() {
-    if (endOfTakingTap()) return;
     loopSoundArmed = 1;
     stopLoop(showerLoop);
     startIdleExpressions();
-    Vec2 park = lp(kToolParking);
-    waterJet->applyPosition(park.x, park.y);
-    flyTo(shower, 0.05f, kShowerHome);
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), 0.015f);
+    park({waterJet});
+    sendToolHome(shower, kShowerHome, 0.05f, 0.015f);
     kitPanel->setEnabled(true);
     bool washed = true;
     for (int k = 0; k < blackDustCount(); ++k) washed = washed && blackDust[k]->opacity() == 0;
@@ -636,21 +634,16 @@ void Playarea1::returnShower() {
     showPlayareaButtonMethod();
     restoreToolButton(2);
     // The fly-home still running ends after this and brings the shower to rest at home.
-    Vec2 park = lp(kToolParking);
-    shower->applyPosition(park.x, park.y);
-    waterJet->applyPosition(park.x, park.y);
+    park({shower, waterJet});
     toolState = 0;
 }
 
 // --- tool 3: hair dryer -----------------------------------------------------------------------
 
 void Playarea1::takeDryer() {
-    toolJustTaken = true;
     hitExpression();
     TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.5f);
-    Vec2 home = lp(kDryerHome);
-    dryer->applyPosition(home.x, home.y);
-    TovActionEffects::TovEntryAction(dryer, 0.2f, 0.0f, EffectWobble);
+    presentTool(dryer, kDryerHome);
 }
 
 void Playarea1::moveDryer() {
@@ -671,21 +664,17 @@ void Playarea1::moveDryer() {
 }
 
 void Playarea1::releaseDryer() {
-    if (endOfTakingTap()) return;
     loopSoundArmed = 1;
     stopLoop(dryerLoop);
     happyExpression();
     startIdleExpressions();
-    flyTo(dryer, 0.001f, kDryerHome);
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), 0.001f);
+    sendToolHome(dryer, kDryerHome, 0.001f, 0.001f);
 }
 
 void Playarea1::returnDryer() {
     showPlayareaButtonMethod();
     restoreToolButton(3);
-    Vec2 park = lp(kToolParking);
-    dryer->applyPosition(park.x, park.y);
-    dryerAim->applyPosition(park.x, park.y);
+    park({dryer, dryerAim});
     TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), 0.3f);
     toolState = 0;
 }
@@ -693,7 +682,6 @@ void Playarea1::returnDryer() {
 // --- tool 4: tooth brush and water glass ------------------------------------------------------
 
 void Playarea1::takeBrush() {
-    toolJustTaken = true;
     hideWaterDrops();
     kitPanel->setEnabled(false);
     foodButton->applyEnabled(false);
@@ -701,9 +689,7 @@ void Playarea1::takeBrush() {
     hitExpression();
     TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.1f);
     lipsDirt->applyHidden(true);
-    Vec2 home = lp(kBrushHome);
-    toothBrush->applyPosition(home.x, home.y);
-    TovActionEffects::TovEntryAction(toothBrush, 0.2f, 0.0f, EffectWobble);
+    presentTool(toothBrush, kBrushHome);
     Vec2 spitAt = lp(kSpitAt[characterNumber() - 1]);
     spit->applyPosition(spitAt.x, spitAt.y);
     spit->applyScale(0);
@@ -727,8 +713,7 @@ void Playarea1::moveBrush() {
 }
 
 void Playarea1::moveGlass() {
-    Vec2 park = lp(kToolParking);
-    toothBrush->applyPosition(park.x, park.y);
+    park({toothBrush});
     kitButton->applyEnabled(false);
     kitPanel->setEnabled(false);
     hidePlayareaButtonMethod();
@@ -765,23 +750,20 @@ void Playarea1::parkBrushFoam() {
 void Playarea1::pickUpGlass() {
     sound().playEffect("button_pressed.m4a");
     toolState = 4;
-    Vec2 park = lp(kToolParking);
-    toothBrush->applyPosition(park.x, park.y);
+    park({toothBrush});
 }
 
 void Playarea1::releaseBrush() {
-    if (endOfTakingTap()) return;
     loopSoundArmed = 1;
     stopLoop(brushLoop);
     waterGlass->imageChange("water_glass1.png");
     Vec2 away = lp(kGlassAway);
     waterGlass->applyPosition(away.x, away.y);
     parkBrushFoam();
-    flyTo(toothBrush, 0.1f, kBrushHome);
+    sendToolHome(toothBrush, kBrushHome, 0.1f, 0.1f);
     showPlayareaButtonMethod();
     lipsDirt->applyHidden(true);
     startIdleExpressions();
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), 0.1f);
 
     bool brushed = false;
     for (TovImage* bubble : teethBubble) brushed = brushed || bubble->opacity() > 1;
@@ -828,19 +810,15 @@ void Playarea1::releaseBrush() {
 
 void Playarea1::returnBrush() {
     restoreToolButton(4);
-    Vec2 park = lp(kToolParking);
-    toothBrush->applyPosition(park.x, park.y);
+    park({toothBrush});
     toolState = 0;
 }
 
 // --- tool 5: ear dropper ----------------------------------------------------------------------
 
 void Playarea1::takeDropper() {
-    toolJustTaken = true;
     hideWaterDrops();
-    Vec2 home = lp(kDropperHome);
-    dropper->applyPosition(home.x, home.y);
-    TovActionEffects::TovEntryAction(dropper, 0.2f, 0.0f, EffectWobble);
+    presentTool(dropper, kDropperHome);
 }
 
 void Playarea1::moveDropper() {
@@ -854,16 +832,13 @@ void Playarea1::moveDropper() {
     foodButton->applyEnabled(false);
     Vec2 snap = lp(kDropperSnapAt);
     dropper->applyPosition(snap.x, snap.y);
-    Vec2 park = lp(kToolParking);
-    dropperTarget->applyPosition(park.x, park.y);
+    park({dropperTarget});
     toolState = 500;
 }
 
 void Playarea1::releaseDropper() {
-    if (endOfTakingTap()) return;
     startIdleExpressions();
-    flyTo(dropper, 0.1f, kDropperHome);
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), 0.1f);
+    sendToolHome(dropper, kDropperHome, 0.1f, 0.1f);
 }
 
 void Playarea1::squeezeDropper() {
@@ -890,8 +865,7 @@ void Playarea1::earDropMethod() {
     if (earDropCount == 3) {
         earDropCount = 100;
         toolState = 501;
-        flyTo(dropper, 0.1f, kDropperHome);
-        TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), 0.1f);
+        sendToolHome(dropper, kDropperHome, 0.1f, 0.1f);
     }
 }
 
@@ -902,9 +876,7 @@ void Playarea1::returnDropper() {
     foodButton->applyEnabled(true);
     dropper->applyRotation(0);
     dropperTarget->applyRotation(0);
-    Vec2 park = lp(kToolParking);
-    dropper->applyPosition(park.x, park.y);
-    dropperTarget->applyPosition(park.x, park.y);
+    park({dropper, dropperTarget});
     if (toolState == 501) {
         happyExpression();
         TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 1.0f);

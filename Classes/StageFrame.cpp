@@ -419,6 +419,7 @@ void StageFrame::Item_selecton(Ref* item) {
     hidePlayareaButtonMethod();
     hintMethod();
     toolState = tool;
+    toolJustTaken = true;
     takeKitTool(tool);
 }
 
@@ -562,5 +563,11 @@ void StageFrame::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
     stopFollowingParts();
     touchEndedCleanup();
     if (faceFollowsFinger == 1) returnFaceParts(stageLayout().returnBreath, true);
+    if (toolJustTaken) {
+        // The menu has handled this touch before the stage: it is the taking tap itself.
+        toolJustTaken = false;
+        startIdleExpressions();
+        return;
+    }
     if (!toolTouchEnded()) startIdleExpressions();
 }

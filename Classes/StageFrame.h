@@ -128,6 +128,7 @@ protected:
     // Touch ended, before the face parts come back from the finger.
     virtual void touchEndedCleanup() {}
     // Touch ended; true when a tool or a grab took the release, false to restart the idle faces.
+    // Not called for the end of the tap that took the tool from the kit.
     virtual bool toolTouchEnded() { return false; }
 
     // --- smaller per-stage differences --------------------------------------------------------
@@ -174,6 +175,10 @@ protected:
     FoodMenu food;
 
 private:
+    // The tap that takes a tool ends on its kit button, and the stage hears that end too (the kit
+    // panel lets touches pass); that end must not put the tool straight back.
+    bool toolJustTaken = false;
+
     void buildKit();
     void buildFoodButton();
     void buildSettings();

@@ -37,7 +37,7 @@ void TovProgressTimerMulti::setPercentage(float percent) {
             }
         }
     }
-    TovProgressTimer::setPercentage(percent);
+    ProgressTimer::setPercentage(percent);
 }
 
 TovProgressTimerMulti* TovProgressBar::addProgressBar(const std::string& image, float from, float to,
@@ -45,7 +45,7 @@ TovProgressTimerMulti* TovProgressBar::addProgressBar(const std::string& image, 
     auto* bar = new TovProgressTimerMulti();
     bar->setPosition(position);
     bar->addState(from, to, image, 255);
-    bar->setType(TovProgressTimer::Type::Bar);
+    bar->setType(TovProgressTimerMulti::Type::Bar);
     bar->setRotation(90);
     bar->setBarChangeRate({1, 0});
     bar->setMidpoint({1, 1});

@@ -4,7 +4,8 @@
 #include <map>
 #include <string>
 
-#include "TovProgressTimer.h"
+#include "sprig/ProgressTimer.h"
+#include "sprig/Sprite.h"
 
 // One state: the sprite shown while the percentage lies in [from, to] (both inclusive).
 struct ProgressStates {
@@ -13,7 +14,7 @@ struct ProgressStates {
     float to = 0;
 };
 
-class TovProgressTimerMulti : public TovProgressTimer {
+class TovProgressTimerMulti : public sprig::ProgressTimer {
 public:
     // Autoreleased; shows nothing until the first state is added.
     static TovProgressTimerMulti* create();

@@ -29,6 +29,13 @@ for bench in "$dir"/benchmarks/*_bench; do
   "$bench" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
     echo "bench: $name failed (see $out/$name.txt)" >&2
 done
+# The fill-bound frames again with four raster threads, the setting their 60 fps goal is for.
+for name in title_frame_bench stage_frame_bench; do
+  [ -x "$dir/benchmarks/$name" ] || continue
+  echo "bench: $name (LP_NUM_THREADS=4)" >&2
+  LP_NUM_THREADS=4 "$dir/benchmarks/$name" --benchmark_out="$out/${name}_lp4.json" --benchmark_out_format=json \
+    >"$out/${name}_lp4.txt" 2>&1 || echo "bench: $name failed (see $out/${name}_lp4.txt)" >&2
+done
 
 echo "bench: game-level figures" >&2
 python3 - "$dir" "$out" <<'PY'
@@ -43,15 +50,27 @@ import monkey  # the scene table and its routes
 # (a replacement pattern on the name; None when nothing comparable is measured). Rows that match
 # no line are listed by name.
 GOALS = [
-    (r"render_bench/BM_EngineRenderer/0", "10,000 sprites a frame in 8 texture runs (engine renderer)", "<= peer",
-     "render_bench/BM_SdlRenderer/0"),
-    (r"render_bench/BM_EngineRenderer/1", "10,000 sprites a frame, texture changing every few (engine renderer)",
-     "<= peer", "render_bench/BM_SdlRenderer/1"),
-    (r"render_bench/BM_SdlRenderer/\d+", None, "", None),  # shown as the peer of the rows above
-    (r"title_frame_bench/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back", "<= 16.7 ms", None),
-    (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None),
-    (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None),
-    (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None),
+    # (name pattern, what it measures, goal, peer pattern, metric: "real", "cpu" or a counter in ms)
+    (r"render_bench/BM_EngineRenderer/0", "engine CPU: 10,000 tiny sprites of 8 textures a frame, grouped",
+     "<= 0.5 peer", "render_bench/BM_SdlRenderer/0", "cpu"),
+    (r"render_bench/BM_EngineRenderer/1", "engine CPU: the same sprites, texture changing every few",
+     "<= peer", "render_bench/BM_SdlRenderer/1", "cpu"),
+    (r"render_bench/BM_SdlRenderer/\d+", None, "", None, "cpu"),  # shown as the peer of the rows above
+    (r"title_frame_bench/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back", "", None, "real"),
+    (r"title_frame_bench_lp4/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back, 4 raster threads",
+     "<= 16.7 ms", None, "real"),
+    (r"stage_frame_bench/BM_Stage1EngineCpu", "stage 1 idling, finger dragging: worst engine CPU frame of 600",
+     "<= 0.5 ms", None, "worst_ms"),
+    (r"stage_frame_bench_lp4/BM_Stage1EngineCpu", None, "", None, "worst_ms"),  # the same as with 2 threads
+    (r"stage_frame_bench/BM_Stage1GlFrame", "stage 1 idling, finger dragging: median frame on software GL", "",
+     None, "median_ms"),
+    (r"stage_frame_bench_lp4/BM_Stage1GlFrame",
+     "stage 1 idling, finger dragging: median frame on software GL, 4 raster threads", "<= 16.7 ms", None,
+     "median_ms"),
+    (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None, "real"),
+    (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None, "real"),
+    (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None,
+     "real"),
 ]
 GAME_GOALS = {"speed": ">= 100x", "launch": "<= 500 ms", "memory": "<= 256 MB"}
 
@@ -67,14 +86,14 @@ def fmt_ms(ms):
 
 
 def goal_met(goal, value, peer):
-    m = re.match(r"(<=|>=)\s*(peer|[\d.]+)\s*(ms|s|us|MB|x)?", goal)
+    m = re.match(r"(<=|>=)\s*(?:([\d.]+)\s+)?(peer|[\d.]+)\s*(ms|s|us|MB|x)?", goal)
     if not m:
         return ""
-    op, target, unit = m.groups()
+    op, factor, target, unit = m.groups()
     if target == "peer":
         if peer is None:
             return ""
-        target = peer
+        target = peer * float(factor or 1)
     else:
         target = float(target) * {"s": 1000, "us": 1e-3}.get(unit, 1)
     ok = value <= target if op == "<=" else value >= target
@@ -83,7 +102,7 @@ def goal_met(goal, value, peer):
 
 rows = []  # (figure, value, goal, peer)
 results = {}
-for path in sorted(glob.glob(os.path.join(out, "*_bench.json"))):
+for path in sorted(glob.glob(os.path.join(out, "*_bench.json")) + glob.glob(os.path.join(out, "*_bench_lp4.json"))):
     binary = os.path.basename(path)[:-5]
     try:
         data = json.load(open(path))
@@ -97,27 +116,39 @@ for path in sorted(glob.glob(os.path.join(out, "*_bench.json"))):
                       b["name"])
         results[binary + "/" + name] = b
 for key, b in results.items():
-    label, goal, peer_key = key, "", None
-    for pattern, what, g, peer in GOALS:
+    label, goal, peer_key, metric = key, "", None, "real"
+    for pattern, what, g, peer, how in GOALS:
         m = re.fullmatch(pattern, key)
         if m:
             label = None if what is None else "%s (%s)" % (what, key.replace("/", " ", 1))
-            goal, peer_key = g, (m.expand(peer) if peer else None)
+            goal, peer_key, metric = g, (m.expand(peer) if peer else None), how
             break
     if label is None:
         continue
+    def measure(r):
+        if metric in ("real", "cpu"):
+            return r[metric + "_time"] * TO_MS[r["time_unit"]]
+        return float(r.get(metric, float("nan")))  # a counter, in milliseconds
+
     p = results.get(peer_key) if peer_key else None
-    peer_ms = p["real_time"] * TO_MS[p["time_unit"]] if p and not p.get("error_occurred") else None
+    peer_ms = measure(p) if p and not p.get("error_occurred") else None
     if b.get("error_occurred"):
         rows.append((label, "skipped: " + b.get("error_message", "?"), goal, ""))
         continue
-    ms = b["real_time"] * TO_MS[b["time_unit"]]
-    cpu = b["cpu_time"] * TO_MS[b["time_unit"]]
-    value = "%s (CPU %s)" % (fmt_ms(ms), fmt_ms(cpu))
+    ms = measure(b)
+    if metric in ("real", "cpu"):
+        real = b["real_time"] * TO_MS[b["time_unit"]]
+        cpu = b["cpu_time"] * TO_MS[b["time_unit"]]
+        value = "%s (CPU %s)" % (fmt_ms(real), fmt_ms(cpu)) if metric == "real" else "CPU %s (whole frame %s)" % (
+            fmt_ms(cpu), fmt_ms(real))
+    else:
+        others = ", ".join("%s %s" % (k[:-3], fmt_ms(float(v))) for k, v in b.items()
+                           if k.endswith("_ms") and k != metric)
+        value = "%s %s" % (metric[:-3], fmt_ms(ms)) + (" (%s)" % others if others else "")
     peer_text = ""
     if peer_ms is not None:
-        peer_text = "%s%s: %s (ours %.2fx)" % (peer_key.split("/", 1)[1], " [%s]" % p["label"] if p.get("label") else "",
-                                               fmt_ms(peer_ms), ms / peer_ms)
+        peer_text = "%s%s: %s%s (ours %.2fx)" % (peer_key.split("/", 1)[1], " [%s]" % p["label"] if p.get("label") else "",
+                                                 "CPU " if metric == "cpu" else "", fmt_ms(peer_ms), ms / peer_ms)
     rows.append((label, value, (goal + " " + goal_met(goal, ms, peer_ms)).strip() if goal else "", peer_text))
 
 # --- game-level figures ------------------------------------------------------------------------

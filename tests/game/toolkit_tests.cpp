@@ -733,6 +733,20 @@ TEST_F(Toolkit, FirstStateShowsAFreshSpriteUntilTheRangeIsLeft) {
     EXPECT_EQ(timer->sprite(), states.at(0).sprite.get());
 }
 
+TEST_F(Toolkit, ProgressStatesFollowThePercentageSetThroughTheEngineTimer) {
+    // Whoever holds the timer as the engine's type (an action, a scene field) still switches
+    // its states.
+    RefPtr<TovProgressTimerMulti> timer = TovProgressTimerMulti::create();
+    timer->addState(0, 50, "stateA.png");
+    timer->addState(60, 100, "stateB.png");
+    ProgressTimer* engineTimer = timer.get();
+    engineTimer->setPercentage(80);
+    EXPECT_EQ(timer->currentState(), 1);
+    ASSERT_NE(engineTimer->sprite(), nullptr);
+    EXPECT_EQ(engineTimer->sprite()->imageName(), "stateB.png");
+    EXPECT_FLOAT_EQ(engineTimer->percentage(), 80);
+}
+
 TEST_F(Toolkit, ProgressBarIsOwnedByTheCallerAndGrowsFromItsFarEnd) {
     TovProgressTimerMulti* bar = TovProgressBar::addProgressBar("stateA.png", 0, 100, 50, {30, 40});
     ASSERT_NE(bar, nullptr);
@@ -744,7 +758,7 @@ TEST_F(Toolkit, ProgressBarIsOwnedByTheCallerAndGrowsFromItsFarEnd) {
     bar->release();
     EXPECT_EQ(bar->parent(), nullptr);
     EXPECT_EQ(bar->position(), Vec2(30, 40));
-    EXPECT_EQ(bar->type(), TovProgressTimer::Type::Bar);
+    EXPECT_EQ(bar->type(), TovProgressTimerMulti::Type::Bar);
     EXPECT_EQ(bar->rotation(), 90.0f);
     EXPECT_EQ(bar->midpoint(), Vec2(1, 1));
     EXPECT_EQ(bar->barChangeRate(), Vec2(1, 0));

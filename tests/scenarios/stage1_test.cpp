@@ -449,6 +449,34 @@ TEST(Stage1Spray, TakingTheToolDoesNotPutItStraightBack) {
     EXPECT_EQ(toolButtonImage(d, 1), "blankbtn.png");
 }
 
+// Every tool: the end of the tap that takes it is heard by the stage too, and must leave the tool
+// out at its rest point with its kit slot empty (a release there would restore the slot).
+struct TakenTool {
+    int tool;
+    const char* image;
+    Point home;
+};
+void PrintTo(const TakenTool& c, std::ostream* os) { *os << "tool " << c.tool; }
+
+class Stage1TakingTap : public ::testing::TestWithParam<TakenTool> {};
+
+TEST_P(Stage1TakingTap, LeavesTheToolOutOfTheKit) {
+    const TakenTool& c = GetParam();
+    GameRun run = play(toStage(1) + takeTool(c.tool) + "wait 1\ndump d\n");
+    ASSERT_EQ(run.status, 0) << run;
+    Json d = run.dump("d");
+    EXPECT_TRUE(near(position(d.findImage(c.image)), canvas(c.home)));
+    EXPECT_EQ(toolButtonImage(d, c.tool), "blankbtn.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Stage1TakingTap,
+                         ::testing::Values(TakenTool{1, "germs_pest.png", {196, 135}},
+                                           TakenTool{2, "shower_obj.png", {332, 131}},
+                                           TakenTool{3, "waterdryer.png", {454, 131}},
+                                           TakenTool{4, "tooth_brush.png", {728, 149}},
+                                           TakenTool{5, "droper_1.png", {677, 227}}),
+                         [](const auto& info) { return "tool" + std::to_string(info.param.tool); });
+
 // ---------------------------------------------------------------------------------------------
 // Tool 2: shower
 // ---------------------------------------------------------------------------------------------

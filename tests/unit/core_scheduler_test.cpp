@@ -4,6 +4,7 @@
 #include "sprig/Director.h"
 #include "sprig/Node.h"
 #include "sprig/Scene.h"
+#include "sprig/Scheduler.h"
 
 using namespace sprig;
 
@@ -116,6 +117,57 @@ TEST_F(SchedulerTest, NodesOutsideTheRunningSceneArePausedUntilTheyEnter) {
     loose->removeFromParent();  // cleanup: stopped for good
     frames(2);
     EXPECT_EQ(loose->ticks.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A target driven by a scheduler of its own, so a test can play the part of a node that dies
+// inside a callback and a new one that is born at the same address in the same frame.
+struct Reborn : Ref {
+    Scheduler* scheduler = nullptr;
+    int oldTicks = 0, newTicks = 0;
+    void oldTick(float) {
+        ++oldTicks;
+        // What the dying node's destructor does, then what the new node's init does: it is not
+        // running yet, so its timer starts paused.
+        scheduler->unscheduleAll(this);
+        scheduler->schedule(this, schedSel(&Reborn::newTick), 0, Scheduler::kRepeatForever, 0, true);
+    }
+    void newTick(float) { ++newTicks; }
+};
+
+TEST(SchedulerReuse, ATargetRebornAtTheSameAddressKeepsItsOwnPauseState) {
+    Scheduler s;
+    RefPtr<Reborn> t = new Reborn();
+    t->release();
+    t->scheduler = &s;
+    s.schedule(t.get(), schedSel(&Reborn::oldTick), 0, Scheduler::kRepeatForever, 0, false);
+    uint64_t frame = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            s.beginFrame(++frame);
+            s.update(1.0f / 60, frame);
+        }
+    };
+    frames(4);
+    EXPECT_EQ(t->oldTicks, 1);
+    EXPECT_EQ(t->newTicks, 0) << "a timer of a target that is not running yet fired";
+    EXPECT_TRUE(s.isTargetPaused(t.get()));
+    s.resumeTarget(t.get());  // it enters the running scene
+    frames(2);
+    EXPECT_EQ(t->newTicks, 2);
+}
+
+TEST(SchedulerReuse, PausingARunningTargetSurvivesANewTimer) {
+    Scheduler s;
+    RefPtr<Reborn> t = new Reborn();
+    t->release();
+    s.schedule(t.get(), schedSel(&Reborn::newTick), 0, Scheduler::kRepeatForever, 0, false);
+    s.pauseTarget(t.get());  // the game pauses a running node
+    s.schedule(t.get(), schedSel(&Reborn::oldTick), 1, Scheduler::kRepeatForever, 0, false);
+    EXPECT_TRUE(s.isTargetPaused(t.get()));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct Targeted : TargetedTouchDelegate {
     std::string name;
     bool claim = true;
     TouchDispatcher* removeOnBegan = nullptr;
-    void* victim = nullptr;
+    TargetedTouchDelegate* victim = nullptr;
     explicit Targeted(std::string n, bool c = true) : name(std::move(n)), claim(c) {}
     bool touchBegan(Touch*, TouchEvent*) override {
         g_trace += name + "b ";

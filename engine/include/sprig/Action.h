@@ -54,7 +54,6 @@ public:
 
 protected:
     float m_elapsed = 0;
-    bool m_started = false;
 };
 
 // Runs once when reached.
@@ -99,7 +98,6 @@ private:
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::unordered_map<Node*, Entry*> m_index;
     uint64_t m_frame = 0;
-    bool m_updating = false;
 };
 
 }  // namespace sprig

@@ -15,11 +15,13 @@ class Node;
 class MessageBridge {
 public:
     static MessageBridge& instance();
-    // The target is not retained; a scene clears its group when it is built.
+    // Main thread, like everything here but post(). The target is not retained (a dying node
+    // removes its registrations); a scene clears its group when it is built. A registration
+    // without a target or handler is logged and dropped.
     void add(const std::string& group, const std::string& name, SelCallFuncND handler, Node* target);
     void removeGroup(const std::string& group);
     void removeTarget(Node* target);
-    // Thread-safe: queues the text.
+    // Any thread: queues the text, nothing else.
     void post(std::string json);
     // Main thread: parses and delivers what is queued.
     void deliverQueued();

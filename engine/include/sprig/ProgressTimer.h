@@ -9,6 +9,8 @@ enum class ProgressTimerType { Radial, Bar };
 
 class ProgressTimer : public Node {
 public:
+    using Type = ProgressTimerType;
+
     // sprite may be null (draws nothing until one is set). Autoreleased.
     static ProgressTimer* create(Sprite* sprite);
     bool initWithSprite(Sprite* sprite);
@@ -19,8 +21,9 @@ public:
     Sprite* sprite() const { return m_sprite.get(); }
     void setType(ProgressTimerType t) { m_type = t; }
     ProgressTimerType type() const { return m_type; }
-    // 0..100, clamped.
-    void setPercentage(float p);
+    // 0..100, clamped; a non-finite value counts as 0. Virtual so that a timer can react to the
+    // percentage it is given (a multi-state timer changes its sprite).
+    virtual void setPercentage(float p);
     float percentage() const { return m_percentage; }
     // Radial: the centre of the sweep. Bar: the point the bar grows from. 0..1 of the content
     // size, clamped.
@@ -36,6 +39,9 @@ public:
     // Passed on to the sprite, whose colour and opacity are what shows.
     void setOpacity(uint8_t o) override;
     void setColor(Color3B c) override;
+
+    // Bar only: the uncovered part, in 0..1 of the content size (y up), as draw() shows it.
+    Rect barRect() const;
 
     void draw(Renderer& r, const Affine& toWorld) override;
     const char* typeName() const override { return "ProgressTimer"; }

@@ -25,6 +25,9 @@ public:
     Scheduler();
     ~Scheduler();
 
+    // Main thread only, like every call here. Seconds; repeat = firings after the first; paused:
+    // the target is not running yet (a paused target's timers do not count). Target not retained:
+    // a dying node unschedules itself.
     void schedule(Ref* target, SelSchedule sel, float interval, int repeat, float delay, bool paused);
     void unschedule(Ref* target, SelSchedule sel);
     void unscheduleAll(Ref* target);
@@ -65,7 +68,9 @@ private:
         bool dead = false;
     };
     Entry* find(Ref* target) const;
+    // The target's entry; paused applies to a new entry and to one with nothing live in it.
     Entry& obtain(Ref* target, bool paused);
+    static bool holdsAnything(const Entry& e);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> m_entries;  // in order of first use, for determinism

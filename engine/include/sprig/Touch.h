@@ -55,9 +55,14 @@ public:
 // delivery at once.
 class TouchDispatcher {
 public:
+    // Main thread only. Delegates are not owned: remove one before it dies. Adding a registered
+    // delegate again replaces its registration.
     void addTargeted(TargetedTouchDelegate* d, int priority, bool swallows);
     void addStandard(StandardTouchDelegate* d, int priority);
-    void remove(void* delegate);
+    // Typed, because a class with both bases has two delegate addresses: pass the base that was
+    // registered (a call with such a class itself does not compile, rather than removing nothing).
+    void remove(TargetedTouchDelegate* d);
+    void remove(StandardTouchDelegate* d);
     void removeAll();
     void dispatch(TouchPhase phase, const TouchSet& touches);
     size_t handlerCount() const { return m_handlers.size(); }
@@ -73,10 +78,11 @@ private:
         bool removed = false;
         const void* key() const { return targeted ? static_cast<const void*>(targeted) : standard; }
     };
+    void add(Handler h);
+    void removeKey(const void* delegate);
     void sortHandlers();
     std::vector<Handler> m_handlers;
-    std::vector<Handler> m_pending;
-    std::vector<const void*> m_pendingRemovals;
+    std::vector<Handler> m_pending;  // added during a dispatch
     unsigned m_nextOrder = 0;
     bool m_dispatching = false;
 };

@@ -27,7 +27,6 @@ bool ActionInterval::initWithDuration(float d) {
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_elapsed = 0;
-    m_started = true;
 }
 
 void ActionInterval::step(float dt) {

@@ -96,7 +96,6 @@ size_t ActionManager::actionCount() const {
 
 void ActionManager::update(float dt, uint64_t frame) {
     m_frame = frame;
-    m_updating = true;
     size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* e = m_entries[i].get();
@@ -116,7 +115,6 @@ void ActionManager::update(float dt, uint64_t frame) {
             }
         }
     }
-    m_updating = false;
     // Drop finished actions; releasing the last action of a target releases the target, which may
     // destroy it and, through its destructor, call back into us: collect first, release after.
     std::vector<std::unique_ptr<Entry>> dead;

@@ -16,6 +16,11 @@ MessageBridge& MessageBridge::instance() {
 }
 
 void MessageBridge::add(const std::string& group, const std::string& name, SelCallFuncND handler, Node* target) {
+    // Delivering to a registration without a target would call through a null node.
+    if (!target || !handler) {
+        logLine("BRIDGE: \"%s\" registered without a %s; ignored", name.c_str(), target ? "handler" : "target");
+        return;
+    }
     m_regs.push_back({group, name, handler, target});
 }
 

@@ -23,6 +23,7 @@ int s_liveParticles = 0;  // main thread only, like every node
 struct CachedFile {
     bool ok = false;
     ParticleConfig config;
+    bool textureFileFound = false;  // textureFileName names an asset that exists
     RefPtr<Texture> embedded;
 };
 std::map<std::string, CachedFile>& fileCache() {
@@ -98,8 +99,9 @@ const CachedFile* loadFile(const std::string& name) {
     }
     f.ok = true;
     const ParticleConfig& c = f.config;
-    bool fileExists =
+    const bool fileExists =
         !c.textureFileName.empty() && !FileUtils::instance().fullPath(c.textureFileName).empty();
+    f.textureFileFound = fileExists;
     if (!fileExists && !c.textureImageData.empty()) {
         Image img;
         if (decodeTextureImageData(c.textureImageData, img))
@@ -132,10 +134,9 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     const CachedFile* f = loadFile(plistFile);
     if (!f) return initWithConfig(ParticleConfig{}, nullptr);  // an empty system that draws nothing
     Texture* tex = f->embedded.get();
-    const std::string& texName = f->config.textureFileName;
-    if (!texName.empty() && !FileUtils::instance().fullPath(texName).empty()) {
+    if (f->textureFileFound) {
         // An unreadable image is reported by the cache; its embedded copy, if any, stands in.
-        if (Texture* fromFile = TextureCache::instance().addImage(texName)) tex = fromFile;
+        if (Texture* fromFile = TextureCache::instance().addImage(f->config.textureFileName)) tex = fromFile;
     }
     return initWithConfig(f->config, tex);
 }

@@ -48,6 +48,21 @@ void ProgressTimer::describe(NodeDescription& d) const {
     if (m_sprite) d.image = m_sprite->imageName();
 }
 
+Rect ProgressTimer::barRect() const {
+    const float alpha = m_percentage / 100;
+    Vec2 mid = m_reverse ? Vec2{1 - m_midpoint.x, 1 - m_midpoint.y} : m_midpoint;
+    // Half the extent on each axis: the full side where the rate is 0, alpha of it where 1.
+    Vec2 half{((1 - m_barChangeRate.x) + alpha * m_barChangeRate.x) * 0.5f,
+              ((1 - m_barChangeRate.y) + alpha * m_barChangeRate.y) * 0.5f};
+    float lo[2] = {mid.x - half.x, mid.y - half.y}, hi[2] = {mid.x + half.x, mid.y + half.y};
+    for (int k = 0; k < 2; ++k) {  // slide the bar back inside the sprite, keeping its length
+        if (lo[k] < 0) hi[k] -= lo[k], lo[k] = 0;
+        if (hi[k] > 1) lo[k] -= hi[k] - 1, hi[k] = 1;
+        lo[k] = std::max(lo[k], 0.0f);
+    }
+    return {lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]};
+}
+
 void ProgressTimer::draw(Renderer& r, const Affine& toWorld) {
     if (!m_sprite || !m_sprite->texture() || m_percentage <= 0) return;
     const Size size = m_sprite->contentSize();
@@ -69,16 +84,8 @@ void ProgressTimer::draw(Renderer& r, const Affine& toWorld) {
     uint16_t idx[18];
     int nv = 0, ni = 0;
     if (m_type == ProgressTimerType::Bar) {
-        Vec2 mid = m_reverse ? Vec2{1 - m_midpoint.x, 1 - m_midpoint.y} : m_midpoint;
-        // Half the extent on each axis: the full side where the rate is 0, alpha of it where 1.
-        Vec2 half{((1 - m_barChangeRate.x) + alpha * m_barChangeRate.x) * 0.5f,
-                  ((1 - m_barChangeRate.y) + alpha * m_barChangeRate.y) * 0.5f};
-        float lo[2] = {mid.x - half.x, mid.y - half.y}, hi[2] = {mid.x + half.x, mid.y + half.y};
-        for (int k = 0; k < 2; ++k) {  // slide the bar back inside the sprite, keeping its length
-            if (lo[k] < 0) hi[k] -= lo[k], lo[k] = 0;
-            if (hi[k] > 1) lo[k] -= hi[k] - 1, hi[k] = 1;
-            lo[k] = std::max(lo[k], 0.0f);
-        }
+        const Rect b = barRect();
+        const float lo[2] = {b.minX(), b.minY()}, hi[2] = {b.maxX(), b.maxY()};
         v[0] = at({lo[0], lo[1]});
         v[1] = at({hi[0], lo[1]});
         v[2] = at({lo[0], hi[1]});

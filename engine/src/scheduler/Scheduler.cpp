@@ -15,8 +15,18 @@ Scheduler::Entry* Scheduler::find(Ref* target) const {
     return it == m_index.end() ? nullptr : it->second;
 }
 
+bool Scheduler::holdsAnything(const Entry& e) {
+    if (e.hasUpdate && !e.updateDead) return true;
+    return std::any_of(e.timers.begin(), e.timers.end(), [](const Timer& t) { return !t.dead; });
+}
+
 Scheduler::Entry& Scheduler::obtain(Ref* target, bool paused) {
-    if (Entry* e = find(target)) return *e;
+    if (Entry* e = find(target)) {
+        // An entry emptied during this frame waits for compaction, and a new object may have
+        // taken the dead one's address meanwhile: its pause state is its own, not the old one's.
+        if (!holdsAnything(*e)) e->paused = paused;
+        return *e;
+    }
     auto e = std::make_unique<Entry>();
     e->target = target;
     e->paused = paused;

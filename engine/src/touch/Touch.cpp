@@ -23,41 +23,40 @@ void TouchDispatcher::sortHandlers() {
     });
 }
 
-void TouchDispatcher::addTargeted(TargetedTouchDelegate* d, int priority, bool swallows) {
-    Handler h;
-    h.targeted = d;
-    h.priority = priority;
-    h.swallows = swallows;
+void TouchDispatcher::add(Handler h) {
     h.order = m_nextOrder++;
     if (m_dispatching) {
         m_pending.push_back(h);
         return;
     }
-    remove(d);
+    removeKey(h.key());
     m_handlers.push_back(h);
     sortHandlers();
+}
+
+void TouchDispatcher::addTargeted(TargetedTouchDelegate* d, int priority, bool swallows) {
+    Handler h;
+    h.targeted = d;
+    h.priority = priority;
+    h.swallows = swallows;
+    add(h);
 }
 
 void TouchDispatcher::addStandard(StandardTouchDelegate* d, int priority) {
     Handler h;
     h.standard = d;
     h.priority = priority;
-    h.order = m_nextOrder++;
-    if (m_dispatching) {
-        m_pending.push_back(h);
-        return;
-    }
-    remove(d);
-    m_handlers.push_back(h);
-    sortHandlers();
+    add(h);
 }
 
-void TouchDispatcher::remove(void* delegate) {
+void TouchDispatcher::remove(TargetedTouchDelegate* d) { removeKey(d); }
+void TouchDispatcher::remove(StandardTouchDelegate* d) { removeKey(d); }
+
+void TouchDispatcher::removeKey(const void* delegate) {
     std::erase_if(m_pending, [&](const Handler& h) { return h.key() == delegate; });
     if (m_dispatching) {
         for (auto& h : m_handlers)
             if (h.key() == delegate) h.removed = true;
-        m_pendingRemovals.push_back(delegate);
         return;
     }
     std::erase_if(m_handlers, [&](const Handler& h) { return h.key() == delegate; });
@@ -120,7 +119,6 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     }
     m_dispatching = false;
     std::erase_if(m_handlers, [](const Handler& h) { return h.removed; });
-    m_pendingRemovals.clear();
     if (!m_pending.empty()) {
         std::vector<Handler> pending;
         pending.swap(m_pending);
