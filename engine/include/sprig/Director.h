@@ -94,6 +94,7 @@ public:
 private:
     Director();
     void setNextScene();
+    void setPendingScene(Scene* s);
     void deliverInput();
     void sendKeyBack(Node* n);
 

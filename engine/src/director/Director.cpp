@@ -100,6 +100,10 @@ void Director::replaceScene(Scene* s) {
         runWithScene(s);
         return;
     }
+    setPendingScene(s);
+}
+
+void Director::setPendingScene(Scene* s) {
     // A scene replaced before it ever ran never enters or exits: clean it (and a transition's
     // incoming scene) up here, or the actions its init started keep it and its nodes alive.
     if (m_next && m_next.get() != s) {
@@ -118,7 +122,7 @@ void Director::pushScene(Scene* s) {
         return;
     }
     m_stack.push_back(m_running);
-    m_next = s;
+    setPendingScene(s);
 }
 
 void Director::popScene() {
