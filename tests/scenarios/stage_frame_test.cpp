@@ -358,6 +358,17 @@ TEST(StageSettings, NextWorksFromTheFirstFrame) {
                              {"scene", "Playarea2"}}));
 }
 
+// Until stage 2 has its treatments, the scene "next" opens still leads back: the back key reaches
+// the host, whose step back returns to character selection.
+TEST(StageSettings, BackFromTheNextStageReturnsToCharacterSelection) {
+    GameRun run = play(toStage(1) + tapAt(kNextButton) + "wait 1\nexpect-scene Playarea2\nback\nwait 0.5\n"
+                       "expect-scene Lvel_screen\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_TRUE(run.inOrder({{"scene", "Playarea2"}, {"sound", "stop-all"}, {"host", "getInstance"},
+                             {"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}}));
+    EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
+}
+
 TEST(StageSettings, SoundButtonSwitchesBothWays) {
     GameRun run = play(toStage(4) + "wait 1.5\n" + tapAt(kSettingsButton) + "wait 1.2\n" + tapAt(dropped(2)) +
                        "wait 0.5\n" + tapAt(dropped(2)) + "wait 0.5\ndump on\n");
