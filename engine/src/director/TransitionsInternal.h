@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "render/OffscreenTarget.h"
 #include "sprig/Ref.h"
 #include "sprig/Renderer.h"
 #include "sprig/Texture.h"
@@ -46,13 +47,8 @@ public:
 private:
     Vertex vertex(const Affine& toWorld, Vec2 at, Vec2 src, float alpha, float shade) const;
 
-    RefPtr<Texture> m_texture;
-    uint32_t m_target = 0;
-    uint64_t m_serial = 0;  // renderer that made the target
-    bool m_failed = false;  // no target on that renderer: do not ask again every frame
-    int m_pixelsW = 0, m_pixelsH = 0;
+    OffscreenTarget m_target;
     Size m_points;
-    bool m_bottomUp = true;
 };
 
 // A solid rectangle, colour straight (not premultiplied).

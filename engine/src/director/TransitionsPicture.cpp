@@ -24,65 +24,38 @@ uint8_t unit(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 2
 // --- pictures --------------------------------------------------------------------------------
 
 bool ScenePicture::capture(Renderer& r, Node* scene) {
-    Director& d = Director::instance();
-    int vx = 0, vy = 0, vw = 0, vh = 0;
-    d.designViewport(vx, vy, vw, vh);
-    Size win = d.winSize();
-    if (vw <= 0 || vh <= 0 || win.width <= 0 || win.height <= 0) return false;
-    if (m_serial != r.serial() || vw != m_pixelsW || vh != m_pixelsH) {
-        release();
-        m_serial = r.serial();
-        m_pixelsW = vw;
-        m_pixelsH = vh;
-        m_bottomUp = r.device().targetTexturesAreBottomUp();
-        uint32_t tex = 0;
-        m_target = r.device().createTarget(vw, vh, &tex);
-        if (m_target == 0) {
-            m_failed = true;
-            static bool reported = false;
-            if (!reported) logLine("RENDER: no offscreen target for transitions; they cut over at halfway");
-            reported = true;
-        } else {
-            m_texture = Texture::createForGpu(tex, vw, vh);
-        }
+    Size win = Director::instance().winSize();
+    if (win.width <= 0 || win.height <= 0) return false;
+    // Cleared to what the screen shows behind a scene.
+    if (!m_target.begin(r, win, {0, 0, 0, 1})) {
+        static bool reported = false;
+        if (!reported) logLine("RENDER: no offscreen target for transitions; they cut over at halfway");
+        reported = true;
+        return false;
     }
-    if (m_failed) return false;
     m_points = win;
-    r.beginTarget(m_target, 0, 0, vw, vh, win.width, win.height);
-    r.clear({0, 0, 0, 1});  // what the screen shows behind a scene
     if (scene) scene->visit(r, Affine{});
     r.endTarget();
     return true;
 }
 
-void ScenePicture::release() {
-    if (m_target) {
-        // A target of an earlier renderer died with its context.
-        Renderer* cur = Renderer::current();
-        if (cur && cur->serial() == m_serial) cur->device().destroyTarget(m_target);
-    }
-    m_target = 0;
-    m_texture.reset();
-    m_serial = 0;
-    m_failed = false;
-    m_pixelsW = m_pixelsH = 0;
-}
+void ScenePicture::release() { m_target.release(); }
 
 Vertex ScenePicture::vertex(const Affine& toWorld, Vec2 at, Vec2 src, float alpha, float shade) const {
     Vec2 w = toWorld.apply(at);
     float u = m_points.width > 0 ? src.x / m_points.width : 0;
     float v = m_points.height > 0 ? src.y / m_points.height : 0;
-    if (!m_bottomUp) v = 1 - v;  // v = 0 is the picture's top row then
+    if (!m_target.bottomUp()) v = 1 - v;  // v = 0 is the picture's top row then
     uint8_t c = unit(alpha * shade), a = unit(alpha);
     return {w.x, w.y, u, v, c, c, c, a};
 }
 
 void ScenePicture::drawQuad(Renderer& r, const Affine& toWorld, const Vec2 dst[4], const Vec2 src[4],
                             float alpha, float shade) const {
-    if (!m_texture || alpha <= 0) return;
+    if (!m_target.texture() || alpha <= 0) return;
     Vertex q[4];
     for (int i = 0; i < 4; ++i) q[i] = vertex(toWorld, dst[i], src[i], alpha, shade);
-    r.drawQuad(m_texture.get(), BlendFunc::premultiplied(), q);
+    r.drawQuad(m_target.texture(), BlendFunc::premultiplied(), q);
 }
 
 void ScenePicture::drawRect(Renderer& r, const Affine& toWorld, const Rect& region, float alpha) const {
@@ -96,10 +69,10 @@ void ScenePicture::drawRect(Renderer& r, const Affine& toWorld, const Rect& regi
 
 void ScenePicture::drawMesh(Renderer& r, const Affine& toWorld, const Vec2* points, int n,
                             const uint16_t* indices, int ni, float alpha) const {
-    if (!m_texture || alpha <= 0 || n <= 0 || ni <= 0) return;
+    if (!m_target.texture() || alpha <= 0 || n <= 0 || ni <= 0) return;
     std::vector<Vertex> v(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) v[size_t(i)] = vertex(toWorld, points[i], points[i], alpha, 1);
-    r.drawTriangles(m_texture.get(), BlendFunc::premultiplied(), v.data(), n, indices, ni);
+    r.drawTriangles(m_target.texture(), BlendFunc::premultiplied(), v.data(), n, indices, ni);
 }
 
 void fillRect(Renderer& r, const Affine& toWorld, const Rect& rect, Color4F c) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "render/OffscreenTarget.h"
 #include "sprig/Ref.h"
 #include "sprig/Renderer.h"
 #include "sprig/Texture.h"
@@ -33,17 +34,11 @@ public:
     // there is no picture or every tile is gone.
     void drawMesh(Renderer& r, const GridMesh& mesh);
 
-    Texture* texture() const { return m_texture.get(); }
-    // GL keeps target textures bottom row first.
-    bool bottomUp() const { return m_bottomUp; }
+    Texture* texture() const { return m_target.texture(); }
+    bool bottomUp() const { return m_target.bottomUp(); }
 
 private:
-    RefPtr<Texture> m_texture;
-    uint32_t m_target = 0;
-    uint64_t m_serial = 0;  // renderer that made the target
-    bool m_failed = false;  // no target on that renderer: do not ask again every frame
-    int m_pixelsW = 0, m_pixelsH = 0;
-    bool m_bottomUp = true;
+    OffscreenTarget m_target;
     // Reused every frame, so a running effect does not allocate per frame.
     std::vector<Vec2> m_at, m_from;
     std::vector<uint16_t> m_indices;
