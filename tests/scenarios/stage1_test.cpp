@@ -12,26 +12,13 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Screen.h"
 
-using scenario::GameRun;
-using scenario::Json;
-using scenario::play;
+using namespace scenario;
 
 namespace {
 
-constexpr double kW = 320, kH = 480;
-const double kU = (kW / 768 + kH / 1024) / 2;  // the uniform sprite scale
-
-using Point = std::pair<double, double>;
-
-Point canvas(double x, double y) { return {x * kW / 768, y * kH / 1024}; }
-Point canvas(Point p) { return canvas(p.first, p.second); }
-// Menu items are placed as offsets from the window centre.
-Point offset(double dx, double dy) { return {kW / 2 + dx * kW / 768, kH / 2 + dy * kH / 1024}; }
 Point plus(Point a, Point b) { return {a.first + b.first, a.second + b.second}; }
-
-std::string at(Point p) { return std::to_string(p.first) + " " + std::to_string(p.second); }
-std::string tapAt(Point p) { return "tap " + at(p) + "\n"; }
 
 // A finger put down at from, moved through path one frame a move, and lifted at the last point.
 std::string press(Point from, const std::vector<Point>& path) {
@@ -41,16 +28,6 @@ std::string press(Point from, const std::vector<Point>& path) {
     return s;
 }
 std::vector<Point> repeated(Point p, int times) { return std::vector<Point>(size_t(times), p); }
-
-// The settled title's play button, found by a first run.
-Point playButtonCentre() {
-    static Point c = [] {
-        GameRun r = play("wait 2\ndump d\n");
-        Json w = r.dump("d").findImage("PLAY.png")["world"];
-        return Point{w[0].number() + w[2].number() / 2, w[1].number() + w[3].number() / 2};
-    }();
-    return c;
-}
 
 // From launch to stage 1 with character n, 3 s into the stage (the kit has opened and settled),
 // or, without settling, in the stage's first frame.

@@ -13,39 +13,18 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Screen.h"
 
-using scenario::GameRun;
-using scenario::Json;
-using scenario::play;
+using namespace scenario;
 
 namespace {
 
-constexpr double kW = 320, kH = 480;
-const double kU = (kW / 768 + kH / 1024) / 2;  // the uniform sprite scale
 const double kSX = kW / 768, kSY = kH / 1024;  // the canvas scale
 
-using Point = std::pair<double, double>;
-
-Point canvas(double x, double y) { return {x * kW / 768, y * kH / 1024}; }
-// Menu items are placed as offsets from the window centre.
-Point offset(double dx, double dy) { return {kW / 2 + dx * kW / 768, kH / 2 + dy * kH / 1024}; }
-
-std::string at(Point p) { return std::to_string(p.first) + " " + std::to_string(p.second); }
-std::string tapAt(Point p) { return "tap " + at(p) + "\n"; }
 std::string doubleTapAt(Point p) { return tapAt(p) + tapAt(p); }
 
 const char* const kChangeLabel =
     "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n";
-
-// The settled title's play button, found by a first run.
-Point playButtonCentre() {
-    static Point c = [] {
-        GameRun r = play("wait 2\ndump d\n");
-        Json w = r.dump("d").findImage("PLAY.png")["world"];
-        return Point{w[0].number() + w[2].number() / 2, w[1].number() + w[3].number() / 2};
-    }();
-    return c;
-}
 
 enum class Road {
     StoryTap,    // a tap on the story card opens the stage; its release is the stage's first touch
