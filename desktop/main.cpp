@@ -114,15 +114,17 @@ int main(int argc, char** argv) {
         if (!window) {
             opt.headless = true;
             if (opt.script.empty()) {
-                std::fprintf(
-                    stderr,
-                    "mellowtusk: %s; playing the demo headless (screenshots go to the current folder)\n",
-                    why.c_str());
+                std::fprintf(stderr,
+                             "mellowtusk: %s; playing the demo headless (screenshots and events.log go to "
+                             "the current folder)\n",
+                             why.c_str());
                 opt.script = MT_DEMO_SCRIPT;
                 if (!sprig::loadScript(opt.script, script, err)) {
                     std::fprintf(stderr, "%s\n", err.c_str());
                     return 2;
                 }
+                // The demo's events go to a file unless the command line chose where.
+                if (opt.log.empty() && !log.open("events.log", err)) std::fprintf(stderr, "%s\n", err.c_str());
             } else {
                 std::fprintf(stderr, "mellowtusk: %s; playing the script headless\n", why.c_str());
             }
