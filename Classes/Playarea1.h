@@ -105,8 +105,24 @@ private:
     // press, the gargle, the normal face while brushing) clears it.
     bool sipDone() const;
     void markSipDone();
-    void grabFork();
-    void grabTwig();
+    // Forks and twigs come out the same way; this says which sprites, state and face a kind uses.
+    struct PullOutKind {
+        TovImage* (&image)[2];
+        int (&state)[2];
+        int& held;
+        int& heldIndex;
+        float& grabHeight;
+        sprig::Vec2 (&grabPoint)[2];
+        int toolState;
+        void (CharacterLayer::*expression)(float);
+    };
+    PullOutKind forkKind();
+    PullOutKind twigKind();
+    void grabStuck(const PullOutKind& kind);
+    // True, with d the pull so far, while the held one is being pulled upwards.
+    bool pulling(const PullOutKind& kind, int& d);
+    void pulledOut(const PullOutKind& kind, bool stopFirst);
+    void carryPulledOut(TovImage* image);
     void grabBlueGerm();
     void releaseFork();
     void releaseTwig();

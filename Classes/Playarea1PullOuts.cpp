@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "Layout.h"
@@ -57,8 +58,8 @@ float Playarea1::changingAngleAccordingToCoordinateSystem1(Vec2, Vec2, float ang
 
 void Playarea1::grabPullOut() {
     // Each test only needs its own hold free, so one touch may start more than one grab.
-    grabFork();
-    grabTwig();
+    grabStuck(forkKind());
+    grabStuck(twigKind());
     grabBlueGerm();
 }
 
@@ -78,23 +79,87 @@ void Playarea1::releasePullOut() {
     }
 }
 
-// --- forks ------------------------------------------------------------------------------------
+// --- forks and twigs --------------------------------------------------------------------------
 
-void Playarea1::grabFork() {
+namespace {
+
+// The pull bands of forks and twigs: the first edge the distance is below picks the stretch.
+// Edges are multiples of u, or of W/768 where marked; from the last edge on nothing changes.
+constexpr struct {
+    float below;
+    bool widthUnits;
+} kPullBandEdges[] = {{1, false},  {10, false}, {20, false}, {30, false}, {40, false},
+                      {50, false}, {60, false}, {70, true},  {80, false}};
+constexpr int kPullBands = int(std::size(kPullBandEdges));
+
+// The skin stretches with the pull, the fork a little less.
+constexpr struct {
+    float skin, fork;
+} kForkStretch[kPullBands] = {{0.7f, 1.05f}, {0.8f, 1.1f},  {0.9f, 1.15f}, {1.0f, 1.2f},  {1.1f, 1.25f},
+                              {1.2f, 1.3f},  {1.3f, 1.35f}, {1.35f, 1.4f}, {1.35f, 1.45f}};
+
+// Every move event stretches a twig a little more, so the number of moves counts too.
+constexpr float kTwigGrowth[kPullBands] = {0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f};
+
+// The band d falls in, or -1 past the last edge.
+int pullBand(int d, float u, float widthScale) {
+    for (int b = 0; b < kPullBands; ++b) {
+        const auto& edge = kPullBandEdges[b];
+        if (float(d) < edge.below * (edge.widthUnits ? widthScale : u)) return b;
+    }
+    return -1;
+}
+
+}  // namespace
+
+Playarea1::PullOutKind Playarea1::forkKind() {
+    return {fork,           forkState,     forkHeld, heldFork,
+            forkGrabHeight, forkGrabPoint, 6,        &CharacterLayer::leftEyeCloseExpression};
+}
+
+Playarea1::PullOutKind Playarea1::twigKind() {
+    return {twig,           twigState,     twigHeld, heldTwig,
+            twigGrabHeight, twigGrabPoint, 8,        &CharacterLayer::tiredExpression};
+}
+
+void Playarea1::grabStuck(const PullOutKind& kind) {
     for (int i = 0; i < 2; ++i) {
-        // A fork that is out (or falling away) is no longer there to grab.
-        if (forkHeld != 0 || forkState[i] >= 2) continue;
-        if (!fork[i]->boundingBox().containsPoint(facePoint)) continue;
-        leftEyeCloseExpression();
+        // One that is out (or falling away) is no longer there to grab.
+        if (kind.held != 0 || kind.state[i] >= 2) continue;
+        if (!kind.image[i]->boundingBox().containsPoint(facePoint)) continue;
+        (this->*kind.expression)(0);
         TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 1.0f);
-        toolState = 6;
-        forkGrabHeight = touchPoint.y;
-        forkState[i] = 1;
-        forkHeld = 1;
-        heldFork = i;
-        forkGrabPoint[i] = touchPoint;
+        toolState = kind.toolState;
+        kind.grabHeight = touchPoint.y;
+        kind.state[i] = 1;
+        kind.held = 1;
+        kind.heldIndex = i;
+        kind.grabPoint[i] = touchPoint;
         return;
     }
+}
+
+bool Playarea1::pulling(const PullOutKind& kind, int& d) {
+    const int i = kind.heldIndex;
+    // Only an upward drag pulls.
+    if (!(touchPoint.y > kind.grabHeight && kind.state[i] == 1 && kind.held == 1)) return false;
+    d = wholeDistance(kind.grabPoint[i], facePoint);
+    logLine("d-->%d", d);
+    return true;
+}
+
+void Playarea1::pulledOut(const PullOutKind& kind, bool stopFirst) {
+    TovImage* image = kind.image[kind.heldIndex];
+    sound().playEffect("fork_remove.m4a");
+    sound().playEffect("Thank_You.mp3");
+    if (stopFirst) image->stopAllActions();
+    image->applyAction(TovScaleTo::applyScale(1.0f, Layout::uniformScale()));
+}
+
+void Playarea1::carryPulledOut(TovImage* image) {
+    reorder(image, 100);
+    image->applyAnchorPoint(0.5f, 0.5f);
+    image->applyPosition(facePoint.x, facePoint.y);
 }
 
 void Playarea1::pullFork() {
@@ -102,25 +167,12 @@ void Playarea1::pullFork() {
     TovImage* f = fork[i];
     TovImage* skin = forkSkin[i];
     const float u = Layout::uniformScale();
-    if (touchPoint.y > forkGrabHeight && forkState[i] == 1 && forkHeld == 1) {
-        const int d = wholeDistance(forkGrabPoint[i], facePoint);
-        logLine("d-->%d", d);
+    if (int d = 0; pulling(forkKind(), d)) {
         skin->applyScaleX(widthScale);
         f->applyScaleX(widthScale);
-        // The skin stretches with the pull, the fork a little less.
-        static const struct {
-            float below;  // multiples of u, or of W/768 where marked
-            bool widthUnits;
-            float skin, fork;
-        } kBands[] = {{1, false, 0.7f, 1.05f},  {10, false, 0.8f, 1.1f},  {20, false, 0.9f, 1.15f},
-                      {30, false, 1.0f, 1.2f},  {40, false, 1.1f, 1.25f}, {50, false, 1.2f, 1.3f},
-                      {60, false, 1.3f, 1.35f}, {70, true, 1.35f, 1.4f},  {80, false, 1.35f, 1.45f}};
-        for (const auto& band : kBands) {
-            if (float(d) < band.below * (band.widthUnits ? widthScale : u)) {
-                skin->applyScaleY(band.skin * u);
-                f->applyScaleY(band.fork * u);
-                break;
-            }
+        if (const int b = pullBand(d, u, widthScale); b >= 0) {
+            skin->applyScaleY(kForkStretch[b].skin * u);
+            f->applyScaleY(kForkStretch[b].fork * u);
         }
         if (float(d) > 90 * u) {
             skin->stopAllActions();
@@ -129,18 +181,14 @@ void Playarea1::pullFork() {
             f->applyScaleY(1.5f * u);
         }
         if (skin->fetchScaleY() > 1.3f * u) {
-            sound().playEffect("fork_remove.m4a");
-            sound().playEffect("Thank_You.mp3");
-            f->applyAction(TovScaleTo::applyScale(1.0f, u));
+            pulledOut(forkKind(), false);
             skin->applyAction(TovScaleTo::applyScale(0.1f, widthScale, 0));
             forkState[i] = 2;
         }
     }
     if (forkState[i] == 2) {
         skin->applyAction(TovScaleTo::applyScale(0.1f, widthScale, 0));
-        reorder(f, 100);
-        f->applyAnchorPoint(0.5f, 0.5f);
-        f->applyPosition(facePoint.x, facePoint.y);
+        carryPulledOut(f);
     }
 }
 
@@ -176,63 +224,24 @@ void Playarea1::forkAnimation(int i) {
     if (forksRemoved == forks) showParticaleMethod();
 }
 
-// --- twigs ------------------------------------------------------------------------------------
-
-void Playarea1::grabTwig() {
-    for (int i = 0; i < 2; ++i) {
-        if (twigHeld != 0 || twigState[i] >= 2) continue;
-        if (!twig[i]->boundingBox().containsPoint(facePoint)) continue;
-        tiredExpression();
-        TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 1.0f);
-        toolState = 8;
-        twigGrabHeight = touchPoint.y;
-        twigState[i] = 1;
-        twigHeld = 1;
-        heldTwig = i;
-        twigGrabPoint[i] = touchPoint;
-        return;
-    }
-}
-
 void Playarea1::pullTwig() {
     const int i = heldTwig;
     TovImage* t = twig[i];
     const float u = Layout::uniformScale();
-    if (touchPoint.y > twigGrabHeight && twigState[i] == 1 && twigHeld == 1) {
-        const int d = wholeDistance(twigGrabPoint[i], facePoint);
-        logLine("d-->%d", d);
+    if (int d = 0; pulling(twigKind(), d)) {
         t->applyScaleX(widthScale);
-        // Every move event stretches it a little more, so the number of moves counts too.
-        static const struct {
-            float below;
-            bool widthUnits;
-            float grow;
-        } kBands[] = {{1, false, 0.05f},  {10, false, 0.1f},  {20, false, 0.15f},
-                      {30, false, 0.2f},  {40, false, 0.25f}, {50, false, 0.3f},
-                      {60, false, 0.35f}, {70, true, 0.4f},   {80, false, 0.45f}};
-        for (const auto& band : kBands) {
-            if (float(d) < band.below * (band.widthUnits ? widthScale : u)) {
-                t->applyScaleY(t->fetchScaleY() + band.grow * u);
-                break;
-            }
-        }
+        if (const int b = pullBand(d, u, widthScale); b >= 0)
+            t->applyScaleY(t->fetchScaleY() + kTwigGrowth[b] * u);
         if (float(d) > 90 * u) {
             t->stopAllActions();
             t->applyScaleY(t->fetchScaleY() + 0.5f * u);
         }
         if (t->fetchScaleY() > 1.5f * u) {
-            sound().playEffect("fork_remove.m4a");
-            sound().playEffect("Thank_You.mp3");
-            t->stopAllActions();
-            t->applyAction(TovScaleTo::applyScale(1.0f, u));
+            pulledOut(twigKind(), true);
             twigState[i] = 2;
         }
     }
-    if (twigState[i] == 2) {
-        reorder(t, 100);
-        t->applyAnchorPoint(0.5f, 0.5f);
-        t->applyPosition(facePoint.x, facePoint.y);
-    }
+    if (twigState[i] == 2) carryPulledOut(t);
 }
 
 void Playarea1::releaseTwig() {
