@@ -130,6 +130,35 @@ TEST_F(RenderGles, OffscreenTargetsReadBackUprightAndDrawBottomUp) {
     renderer->device().destroyTarget(target);
 }
 
+// Drawing into a transparent offscreen target: the picture's alpha is "over" for both blends,
+// not the source alpha squared (which straight-alpha factors on the alpha channel would give).
+TEST_F(RenderGles, AlphaInATransparentTargetIsOverForEveryBlend) {
+    start(createHeadlessContext(8, 8));
+    if (!context) return;
+    uint32_t colour = 0;
+    uint32_t target = renderer->device().createTarget(8, 8, &colour);
+    ASSERT_NE(target, 0u);
+    RefPtr<Texture> keep = Texture::createForGpu(colour, 8, 8);
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Color4B c;
+    };
+    for (const Case& c : {Case{"straight", BlendFunc::straight(), {255, 0, 0, 128}},
+                          Case{"premultiplied", BlendFunc::premultiplied(), {128, 0, 0, 128}}}) {
+        renderer->beginTarget(target, 0, 0, 8, 8, 8, 8);
+        renderer->clear({0, 0, 0, 0});
+        Vertex q[4];
+        rectQuad(q, 0, 0, 8, 8, c.c);
+        renderer->drawQuad(nullptr, c.blend, q);
+        renderer->endTarget();
+        Image picture;
+        ASSERT_TRUE(renderer->readTarget(target, 8, 8, picture));
+        expectNear(at(picture, 4, 4), {128, 0, 0, 128}, c.name);
+    }
+    renderer->device().destroyTarget(target);
+}
+
 TEST_F(RenderGles, QuadsPastOneIndexSegmentLandWhereTheyBelong) {
     start(createHeadlessContext(16, 16));
     if (!context) return;

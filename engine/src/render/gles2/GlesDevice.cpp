@@ -224,7 +224,12 @@ void GlesDevice::clear(Color4F c) {
 
 void GlesDevice::setBlend(BlendFunc blend) {
     if (m_blendKnown && blend == m_blend) return;
-    glBlendFunc(blend.src, blend.dst);
+    // Over an offscreen target that starts transparent, the picture's alpha must come out as
+    // "over" (As + Ad(1 - As)); blending alpha with source-alpha factors would square it.
+    if (blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA)
+        glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(blend.src, blend.dst);
     m_blend = blend;
     m_blendKnown = true;
 }
