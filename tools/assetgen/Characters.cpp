@@ -936,18 +936,48 @@ Placement placePartImage(const ImageCtx& c) {
 void paintPartImage(ImageCtx& c) { paintPart(c.cr, c.i, Part(c.row->param), c.j); }
 
 void paintEar2Dirt(ImageCtx& c) {
-    // Anchor (0.2, 0.2) of the shared ear piece; the wax sits up and to the right of it.
+    // One piece for every character, laid over ear 1 near its anchor (0.2, 0.2): grime smeared
+    // over the lower lobe and rim of the ear, with crumbs of dirt. The ear opening above is left
+    // clear, because stage 1's blue germs sit in it (about 30..160 above the anchor) under this
+    // piece and must stay in sight. Layout units around the anchor, y up.
     cairo_t* cr = c.cr;
-    double ax = 0.2 * c.w, ay = 0.8 * c.h;
-    double x = ax + 58, y = ay - 85;
-    blobPath(cr, x, y, 40, 34, 4242u, 0.22, 8);
-    fillOutlined(cr, hex(0xc89b3c), 5, hex(0x7a5a1e));
-    for (int k = 0; k < 5; ++k) {
-        ellipsePath(cr, x + c.rng.range(-22, 22), y + c.rng.range(-18, 18), c.rng.range(5, 9), c.rng.range(4, 7));
-        setColor(cr, hex(0x8a6420, 0.9));
+    const double ax = 0.2 * c.w, ay = 0.8 * c.h;
+    auto X = [&](double x) { return ax + x; };
+    auto Y = [&](double y) { return ay - y; };
+    // A soft muddy smear: dense in the middle, fading out at its edges, so it reads as dirt on
+    // skin and not as a sticker.
+    auto smear = [&](double x, double y, double rx, double ry, uint32_t seed, double alpha) {
+        blobPath(cr, X(x), Y(y), rx, ry, seed, 0.25, 9);
+        cairo_pattern_t* p = cairo_pattern_create_radial(X(x), Y(y), 0, X(x), Y(y), std::max(rx, ry));
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.45, 0.33, 0.18, alpha);
+        cairo_pattern_add_color_stop_rgba(p, 0.7, 0.5, 0.38, 0.2, alpha * 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.55, 0.42, 0.24, alpha * 0.35);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    };
+    smear(52, 10, 46, 22, 4242u, 0.85);
+    smear(14, 22, 22, 16, 4243u, 0.75);
+    smear(96, 18, 24, 15, 4244u, 0.7);
+    // Grime along the rim on the outer side, below the opening.
+    cairo_move_to(cr, X(6), Y(36));
+    cairo_curve_to(cr, X(0), Y(16), X(12), Y(-10), X(44), Y(-14));
+    cairo_set_source_rgba(cr, 0.4, 0.29, 0.15, 0.8);
+    cairo_set_line_width(cr, 9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    // Crumbs and specks.
+    for (int k = 0; k < 14; ++k) {
+        double x = c.rng.range(-8, 112), y = c.rng.range(-14, 30);
+        ellipsePath(cr, X(x), Y(y), c.rng.range(2.5, 6), c.rng.range(2, 5));
+        setColor(cr, hex(k % 3 ? 0x5c4020 : 0x3d2a14, 0.9));
         cairo_fill(cr);
     }
-    glossHighlight(cr, x - 12, y - 12, 12, 8, 0.6);
+    // A drip of wax running down from the opening's lower edge.
+    cairo_move_to(cr, X(58), Y(30));
+    cairo_curve_to(cr, X(66), Y(24), X(66), Y(8), X(60), Y(2));
+    cairo_curve_to(cr, X(54), Y(8), X(52), Y(22), X(58), Y(30));
+    fillOutlined(cr, hex(0xd4a03c), 2.5, hex(0x8a6420));
 }
 
 void paintCharacterSprite(ImageCtx& c) {

@@ -240,26 +240,56 @@ void paintTool(ImageCtx& c) {
             break;
         }
         case ToolShower: {
-            // Handle down-left, head up-right where the anchor (0.8, 0.8) holds it.
-            cairo_move_to(cr, W * 0.12, H * 0.92);
-            cairo_line_to(cr, W * 0.62, H * 0.38);
+            // A hand shower held by its grip at the anchor (0.8, 0.8). The stages put the water
+            // jet at the grip + (80, 270) turned -70 degrees, so the jet's first drops leave from
+            // about the grip + (-89, 325), flowing right and a little down: the head sits there,
+            // its spray face turned along the flow, and the handle runs up to it. Below the grip
+            // the hose hangs out of the window; that is why the image is so tall.
+            const double gx = W * 0.8, gy = H * 0.2;             // the grip (cairo y down)
+            const double fx = gx - 89, fy = gy - 325;            // where the jet starts
+            const double dx = 0.95, dy = 0.31;                   // flow direction (y down)
+            const double hx = fx - dx * 30, hy = fy - dy * 30;   // the head's centre
+            // Hose: from the grip's end down out of the window, ribbed.
+            cairo_move_to(cr, gx + 4, gy + 40);
+            cairo_curve_to(cr, gx + 20, gy + 260, gx - 90, gy + 520, gx - 40, H - 2);
             setColor(cr, kOutline);
-            cairo_set_line_width(cr, 30);
-            cairo_stroke(cr);
-            cairo_move_to(cr, W * 0.12, H * 0.92);
-            cairo_line_to(cr, W * 0.62, H * 0.38);
-            setColor(cr, hex(0x74c0fc));
             cairo_set_line_width(cr, 22);
+            cairo_stroke_preserve(cr);
+            setColor(cr, hex(0xadb5bd));
+            cairo_set_line_width(cr, 15);
+            cairo_stroke_preserve(cr);
+            static const double kRib[] = {6, 10};
+            cairo_set_dash(cr, kRib, 2, 0);
+            setColor(cr, hex(0x868e96));
+            cairo_set_line_width(cr, 15);
             cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            // Handle from the grip up to the back of the head.
+            const double nx = hx - dx * 8, ny = hy - dy * 8 + 30;
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_move_to(cr, gx + 4, gy + 44);
+                cairo_curve_to(cr, gx - 6, gy - 120, nx + 20, ny + 120, nx, ny);
+                setColor(cr, pass == 0 ? kOutline : hex(0x74c0fc));
+                cairo_set_line_width(cr, pass == 0 ? 30 : 22);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
+            }
+            // Grip band where the finger holds it.
             cairo_save(cr);
-            cairo_translate(cr, W * 0.72, H * 0.28);
-            cairo_rotate(cr, -0.75);
-            ellipsePath(cr, 0, 0, W * 0.27, H * 0.16);
-            fillOutlinedSoft(cr, hex(0xdee2e6), 4, -H * 0.16, H * 0.16);
-            ellipsePath(cr, 0, H * 0.05, W * 0.22, H * 0.09);
+            cairo_translate(cr, gx, gy);
+            ellipsePath(cr, 0, 0, 19, 10);
+            fillOutlined(cr, hex(0x1c7ed6), 3, kOutline);
+            cairo_restore(cr);
+            // Head: a round back with the spray face towards the flow, dotted with nozzles.
+            cairo_save(cr);
+            cairo_translate(cr, hx, hy);
+            cairo_rotate(cr, std::atan2(dy, dx));
+            ellipsePath(cr, 0, 0, 34, 50);
+            fillOutlinedSoft(cr, hex(0xdee2e6), 4, -50, 50);
+            ellipsePath(cr, 18, 0, 14, 42);
             fillOutlined(cr, hex(0x4dabf7), 3, kOutline);
             for (int k = -3; k <= 3; ++k) {
-                ellipsePath(cr, k * W * 0.05, H * 0.05 + (k % 2) * 4, 3, 3);
+                ellipsePath(cr, 22 + (k % 2) * 3, k * 10.5, 3, 3);
                 setColor(cr, hex(0xe7f5ff));
                 cairo_fill(cr);
             }
@@ -802,12 +832,12 @@ void drawToolIcon(cairo_t* cr, int tool, double x, double y, double w, double h)
         double w, h;
     };
     static const IconDef defs[18] = {
-        {ToolSprayCan, 100, 170},      {ToolSprayCan, 100, 170},     {ToolShower, 190, 190},
+        {ToolSprayCan, 100, 170},      {ToolSprayCan, 100, 170},     {ToolShower, 240, 440},
         {ToolDryer, 220, 170},         {ToolToothBrush, 280, 70},    {ToolDropper, 70, 220},
         {ToolDrugBottle, 110, 190},    {ToolPimpleRemover, 70, 320}, {ToolLaser, 90, 280},
         {ToolCottonWhite, 110, 110},   {-1, 140, 56},                {ToolVacuum, 260, 300},
         {ToolPluckerOpen, 60, 240},    {ToolIce, 140, 120},          {ToolSoap, 150, 100},
-        {ToolShower, 190, 190},        {ToolTowel, 170, 130},        {ToolSteam, 130, 160}};
+        {ToolShower, 240, 440},        {ToolTowel, 170, 130},        {ToolSteam, 130, 160}};
     const IconDef& d = defs[std::clamp(tool, 0, 17)];
     double sc = std::min(w / d.w, h / d.h);
     cairo_save(cr);
@@ -825,6 +855,13 @@ void drawToolIcon(cairo_t* cr, int tool, double x, double y, double w, double h)
         ic.cr = cr;
         ic.w = int(d.w);
         ic.h = int(d.h);
+        if (d.kind == ToolShower) {
+            // The sprite is mostly hose; the icon shows its top: head, handle and grip.
+            cairo_rectangle(cr, 0, 0, d.w, d.h);
+            cairo_clip(cr);
+            cairo_translate(cr, 0, -10);
+            ic.h = 1960;
+        }
         ic.i = 1;
         ic.row = &s;
         ic.rng = Rng(uint64_t(tool) * 77);

@@ -122,7 +122,7 @@ const std::vector<ImageRow>& imageTable() {
         {"germs_pest.png",           {}, {}, 100, 170, paintTool, ToolSprayCan},
         {"playarea_indicate.png",    {}, {}, 60, 60, paintTool, ToolAimMark},
         {"germs_pest_drop.png",      {}, {}, 80, 80, paintTool, ToolSprayDrops},
-        {"shower_obj.png",           {}, {}, 190, 190, paintTool, ToolShower},
+        {"shower_obj.png",           {}, {}, 240, 1960, paintTool, ToolShower},
         {"WaterDrop%d_Animation.png", seq(1, 12), {}, 150, 320, paintTool, ToolWaterJet},
         {"water_drop.png",           {}, {}, 28, 40, paintTool, ToolWaterDrop},
         {"waterdryer.png",           {}, {}, 220, 170, paintTool, ToolDryer},
