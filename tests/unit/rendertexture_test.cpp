@@ -240,6 +240,28 @@ TEST(RenderTextureSave, FailedSaveReportsAndKeepsThePreviousFile) {
     AutoreleasePool::instance().drain();
 }
 
+// A picture saved over one the texture cache already holds: the next load reads the new file.
+TEST(RenderTextureSave, SavingOverACachedPictureLoadsTheNewOneNext) {
+    TempDir dir;
+    const std::string target = (dir.path() / "Image_Save.png").string();
+    Image old;
+    old.width = old.height = 2;
+    old.rgba.assign(2 * 2 * 4, 255);
+    ASSERT_TRUE(old.savePng(target, false));
+    RefPtr<Texture> shown = TextureCache::instance().addImage(target);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->pixelsWide(), 2);
+
+    RenderTexture* rt = RenderTexture::create(8, 4);
+    ASSERT_TRUE(rt->saveToFile(target, false));
+    Texture* next = TextureCache::instance().addImage(target);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->pixelsWide(), 8) << "the new picture, not the cached one";
+    EXPECT_EQ(shown->pixelsWide(), 2) << "whoever still shows the old one keeps it";
+    TextureCache::instance().removeTextureForKey(target);
+    AutoreleasePool::instance().drain();
+}
+
 TEST(RenderTextureNoGraphics, DrawsNothingAndReadsBlank) {
     Renderer::setCurrent(nullptr);
     RefPtr<RenderTexture> rt = RenderTexture::create(8.9f, 4);

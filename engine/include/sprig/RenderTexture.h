@@ -35,8 +35,9 @@ public:
     // of the texture's size and false.
     bool readImage(Image& out);
     // PNG through a temporary file and a rename, RGB or RGBA; logs "save PATH ok" or
-    // "save PATH failed". A failed save leaves an earlier file untouched. Without graphics the
-    // blank picture is what gets saved, so the game's flow stays the same.
+    // "save PATH failed". A failed save leaves an earlier file untouched; a saved one replaces
+    // any texture cached for that path, so the next load shows the new picture. Without graphics
+    // the blank picture is what gets saved, so the game's flow stays the same.
     bool saveToFile(const std::string& fullPath, bool withAlpha);
 
     int pixelsWide() const { return m_pixelsW; }

@@ -138,6 +138,9 @@ bool RenderTexture::saveToFile(const std::string& fullPath, bool withAlpha) {
     Image img;
     readImage(img);
     const bool ok = img.savePng(fullPath, withAlpha);
+    // The cache keys textures by path: a picture loaded from this path before would otherwise be
+    // served again in place of the one just written. Sprites still showing it keep their copy.
+    if (ok) TextureCache::instance().removeTextureForKey(fullPath);
     EventLog::instance().event("save", fullPath + (ok ? " ok" : " failed"));
     return ok;
 }
