@@ -47,15 +47,18 @@ import monkey  # the scene table and its routes
 
 # One line a benchmark figure: the row's "binary/benchmark" name (a regular expression), what it
 # measures, its goal ("<= 16.7 ms", ">= 100x", "<= peer" or ""), and the row it is compared with
-# (a replacement pattern on the name; None when nothing comparable is measured). Rows that match
-# no line are listed by name.
+# (a replacement pattern on the name, or a tuple of them of which the fastest counts; None when
+# nothing comparable is measured). Rows that match no line are listed by name.
 GOALS = [
     # (name pattern, what it measures, goal, peer pattern, metric: "real", "cpu" or a counter in ms)
-    (r"render_bench/BM_EngineRenderer/0", "engine CPU: 10,000 tiny sprites of 8 textures a frame, grouped",
-     "<= 0.5 peer", "render_bench/BM_SdlRenderer/0", "cpu"),
-    (r"render_bench/BM_EngineRenderer/1", "engine CPU: the same sprites, texture changing every few",
-     "<= peer", "render_bench/BM_SdlRenderer/1", "cpu"),
-    (r"render_bench/BM_SdlRenderer/\d+", None, "", None, "cpu"),  # shown as the peer of the rows above
+    # The renderer's peer is SDL2's fastest path of the run (batched copies or RenderGeometry); the
+    # floor only writes the same vertices, so the gap above it is the GL driver's and ours.
+    (r"render_bench/BM_EngineRenderer/(\d+)", "engine CPU: 10,000 tiny sprites of 8 textures a frame, arg \\1 "
+     "(0: grouped by texture, 1: texture changing every few)", "<= peer",
+     ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
+    (r"render_bench/BM_Sdl(Renderer|Geometry)/\d+", None, "", None, "cpu"),  # the peers of the rows above
+    (r"render_bench/BM_VertexFloor/\d+", "floor: the same 10,000 sprites' vertices only computed and written",
+     "", None, "cpu"),
     (r"title_frame_bench/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back", "", None, "real"),
     (r"title_frame_bench_lp4/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back, 4 raster threads",
      "<= 16.7 ms", None, "real"),
@@ -120,8 +123,12 @@ for key, b in results.items():
     for pattern, what, g, peer, how in GOALS:
         m = re.fullmatch(pattern, key)
         if m:
-            label = None if what is None else "%s (%s)" % (what, key.replace("/", " ", 1))
-            goal, peer_key, metric = g, (m.expand(peer) if peer else None), how
+            label = None if what is None else "%s (%s)" % (m.expand(what), key.replace("/", " ", 1))
+            if isinstance(peer, tuple):
+                peer_key = [m.expand(x) for x in peer]
+            else:
+                peer_key = m.expand(peer) if peer else None
+            goal, metric = g, how
             break
     if label is None:
         continue
@@ -130,8 +137,12 @@ for key, b in results.items():
             return r[metric + "_time"] * TO_MS[r["time_unit"]]
         return float(r.get(metric, float("nan")))  # a counter, in milliseconds
 
-    p = results.get(peer_key) if peer_key else None
-    peer_ms = measure(p) if p and not p.get("error_occurred") else None
+    # Several peers: the fastest of them that ran.
+    p, peer_ms = None, None
+    for k in ([peer_key] if isinstance(peer_key, str) else peer_key or []):
+        r = results.get(k)
+        if r and not r.get("error_occurred") and (peer_ms is None or measure(r) < peer_ms):
+            p, peer_ms, peer_name = r, measure(r), k
     if b.get("error_occurred"):
         rows.append((label, "skipped: " + b.get("error_message", "?"), goal, ""))
         continue
@@ -147,7 +158,7 @@ for key, b in results.items():
         value = "%s %s" % (metric[:-3], fmt_ms(ms)) + (" (%s)" % others if others else "")
     peer_text = ""
     if peer_ms is not None:
-        peer_text = "%s%s: %s%s (ours %.2fx)" % (peer_key.split("/", 1)[1], " [%s]" % p["label"] if p.get("label") else "",
+        peer_text = "%s%s: %s%s (ours %.2fx)" % (peer_name.split("/", 1)[1], " [%s]" % p["label"] if p.get("label") else "",
                                                  "CPU " if metric == "cpu" else "", fmt_ms(peer_ms), ms / peer_ms)
     rows.append((label, value, (goal + " " + goal_met(goal, ms, peer_ms)).strip() if goal else "", peer_text))
 

@@ -53,6 +53,9 @@ public:
     virtual void readPixels(int x, int y, int w, int h, uint8_t* out) = 0;
     // Vertical flip of texture coordinates for render-target textures (GL stores them bottom-up).
     virtual bool targetTexturesAreBottomUp() const { return true; }
+    // The outermost target of a frame is finished. A device whose screen nothing swaps hands the
+    // frame's commands to the GPU here, as a swap would.
+    virtual void endFrame() {}
 };
 
 struct RenderStats {

@@ -70,7 +70,10 @@ void Renderer::endTarget() {
     if (m_targets.empty()) return;
     m_targets.pop_back();
     // Nested targets (a render texture drawn during the frame) hand the outer one back.
-    if (!m_targets.empty()) applyTarget(m_targets.back());
+    if (!m_targets.empty())
+        applyTarget(m_targets.back());
+    else
+        m_device->endFrame();
 }
 
 void Renderer::clear(Color4F c) {

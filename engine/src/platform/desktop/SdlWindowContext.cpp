@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 
+#include "render/HeapTuning.h"
 #include "sprig/Window.h"
 
 namespace sprig {
@@ -81,6 +82,7 @@ std::unique_ptr<Window> SdlWindowContext::create(const WindowSettings& s, std::s
         error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
         return nullptr;
     }
+    keepHeapForGlDriver();
     std::unique_ptr<SdlWindowContext> w(new SdlWindowContext());
     // Touches arrive as touches; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

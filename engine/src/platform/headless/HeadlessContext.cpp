@@ -1,5 +1,6 @@
 // Picks the headless GL context: the surfaceless platform first (no window system at all), then
 // SDL's offscreen driver for EGL stacks without it.
+#include "render/HeapTuning.h"
 #include "render/RenderLog.h"
 #include "sprig/GraphicsContext.h"
 
@@ -10,6 +11,7 @@ std::unique_ptr<GraphicsContext> createHeadlessContext(int w, int h) {
         renderLog("headless screen %dx%d has no pixels", w, h);
         return nullptr;
     }
+    keepHeapForGlDriver();
     if (auto c = createEglSurfacelessContext(w, h)) return c;
     if (auto c = createSdlOffscreenContext(w, h)) return c;
     renderLog("no headless GL context; nothing will be drawn");

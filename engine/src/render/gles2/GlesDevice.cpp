@@ -280,6 +280,13 @@ void GlesDevice::drawList(const Vertex* v, int nv, const uint16_t* idx, int ni, 
     }
 }
 
+void GlesDevice::endFrame() {
+    // A window's swap submits the frame. An offscreen screen is never swapped: without a flush the
+    // driver keeps queueing frames (and the memory they hold) until something reads pixels, and
+    // frames still queued at exit are never drawn at all.
+    if (m_screenFbo != 0) glFlush();
+}
+
 void GlesDevice::readPixels(int x, int y, int w, int h, uint8_t* out) {
     if (w <= 0 || h <= 0 || !out) return;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

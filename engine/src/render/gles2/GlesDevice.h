@@ -32,6 +32,7 @@ public:
     void drawList(const Vertex* v, int nv, const uint16_t* idx, int ni, const DrawRange* ranges,
                   int nr) override;
     void readPixels(int x, int y, int w, int h, uint8_t* out) override;
+    void endFrame() override;
 
 private:
     bool buildProgram();
