@@ -12,7 +12,7 @@
 
 namespace sprig::test {
 
-constexpr float kFrame = Director::kFrameSeconds;
+constexpr double kFrame = Director::kFrameSeconds;
 
 // A node to run actions on, plus a record of callbacks. The pool is drained after each test so
 // that leaks and use-after-free show under the sanitizers.

@@ -18,7 +18,7 @@ using sprig::test::FakeDevice;
 
 namespace {
 
-constexpr float kFrame = Director::kFrameSeconds;
+constexpr double kFrame = Director::kFrameSeconds;
 constexpr float W = 320, H = 480;
 
 // A scene that records its lifecycle and shows one full-window colour.

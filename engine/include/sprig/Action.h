@@ -16,8 +16,9 @@ public:
     ~Action() override;
     // Binds the action to its target and reads start values. Called again by repeats.
     virtual void startWithTarget(Node* target);
-    // Advances by dt seconds (the manager calls this once a frame).
-    virtual void step(float dt) = 0;
+    // Advances by dt seconds (the manager calls this once a frame). Double precision, like the
+    // elapsed times it adds to, so that long runs of frames land on their deadlines.
+    virtual void step(double dt) = 0;
     // Applies progress t in 0..1.
     virtual void update(float t) { (void)t; }
     virtual void stop();
@@ -48,19 +49,19 @@ public:
     static ActionInterval* create(float d);
     bool initWithDuration(float d);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(double dt) override;
     bool isDone() const override;
-    float elapsed() const { return m_elapsed; }
+    double elapsed() const { return m_elapsed; }
 
 protected:
-    float m_elapsed = 0;
+    double m_elapsed = 0;
 };
 
 // Runs once when reached.
 class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(double dt) override;
     bool isDone() const override { return m_done; }
 
 protected:
@@ -80,7 +81,7 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void beginFrame(uint64_t frame) { m_frame = frame; }
-    void update(float dt, uint64_t frame);
+    void update(double dt, uint64_t frame);
     size_t actionCount() const;
 
 private:

@@ -440,11 +440,21 @@ public:
     static Repeat* create(FiniteTimeAction* action, int times);
     bool init(FiniteTimeAction* action, int times);
     void startWithTarget(Node* target) override;
+    // Stepped on its own, each run keeps a clock of its own, like a repeat-forever's runs: a
+    // duration such as 0.1 s has no exact binary value, and over thousands of runs the product
+    // of that rounding error and the run count would move a run's end off its frame.
+    void step(double dt) override;
+    bool isDone() const override;
     void update(float t) override;
     void stop() override;
     int times() const { return m_times; }
 
 protected:
+    // u counts runs: 2.5 is halfway through the third.
+    void advance(double u);
+    double m_runElapsed = 0;  // seconds into the current run, when stepped
+    bool m_stepped = false, m_done = false;
+
     RefPtr<FiniteTimeAction> m_inner;
     int m_times = 0;
     int m_completed = 0;  // runs finished and restarted since the start
@@ -459,7 +469,7 @@ public:
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(double dt) override;
     void stop() override;
     bool isDone() const override { return false; }
     ActionInterval* innerAction() const { return m_inner.get(); }
@@ -476,7 +486,7 @@ public:
     static Speed* create(ActionInterval* action, float speed);
     bool init(ActionInterval* action, float speed);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(double dt) override;
     void stop() override;
     bool isDone() const override;
     float speed() const { return m_speed; }

@@ -57,7 +57,8 @@ public:
     void purgeCachedData();
 
     // --- frame loop -----------------------------------------------------------------------
-    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    // In double precision: the step is summed into every timer and action.
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
     // One fixed step: pending scene change, queued input, actions, updates, timers, then drawing
     // when wanted, then the autorelease pool.
     void mainLoop(bool draw);

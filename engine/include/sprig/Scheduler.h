@@ -19,7 +19,8 @@ class Scheduler {
 public:
     static constexpr int kRepeatForever = 0x7ffffffe;
     // Times within this margin of a deadline count as reached, so sums of 1/60 s frames land on
-    // the frame a caller expects.
+    // the frame a caller expects. Elapsed times are kept in double precision: in single precision
+    // 1,200 frames of 1/60 s already fall short of 20 s by more than this margin.
     static constexpr float kEpsilon = 1e-4f;
 
     Scheduler();
@@ -44,7 +45,7 @@ public:
     // Marks the start of frame: anything scheduled or started from now on waits for the next one.
     void beginFrame(uint64_t frame);
     // One frame of dt seconds; frame is the director's frame counter.
-    void update(float dt, uint64_t frame);
+    void update(double dt, uint64_t frame);
     uint64_t frame() const { return m_frame; }
 
     size_t timerCount() const;
@@ -52,7 +53,8 @@ public:
 private:
     struct Timer {
         SelSchedule sel;
-        float interval, delay, elapsed = 0;
+        float interval, delay;
+        double elapsed = 0;
         int repeat, fired = 0;
         bool useDelay;
         bool dead = false;

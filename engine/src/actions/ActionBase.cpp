@@ -29,9 +29,9 @@ void ActionInterval::startWithTarget(Node* target) {
     m_elapsed = 0;
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::step(double dt) {
     m_elapsed += dt;
-    float t = m_duration <= 0 ? 1.0f : std::min(1.0f, m_elapsed / m_duration);
+    float t = m_duration <= 0 ? 1.0f : float(std::min(1.0, m_elapsed / m_duration));
     if (m_duration > 0 && m_elapsed + Scheduler::kEpsilon >= m_duration) t = 1.0f;
     update(t);
 }
@@ -43,7 +43,7 @@ void ActionInstant::startWithTarget(Node* target) {
     m_done = false;
 }
 
-void ActionInstant::step(float dt) {
+void ActionInstant::step(double dt) {
     (void)dt;
     update(1.0f);
     m_done = true;

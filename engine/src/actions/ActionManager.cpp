@@ -94,7 +94,7 @@ size_t ActionManager::actionCount() const {
     return n;
 }
 
-void ActionManager::update(float dt, uint64_t frame) {
+void ActionManager::update(double dt, uint64_t frame) {
     m_frame = frame;
     size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {

@@ -202,6 +202,8 @@ void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++m_generation;
     m_completed = 0;
+    m_runElapsed = 0;
+    m_stepped = m_done = false;
     m_innerRunning = false;
     if (m_times > 0) {
         m_inner->startWithTarget(target);
@@ -209,20 +211,56 @@ void Repeat::startWithTarget(Node* target) {
     }
 }
 
+void Repeat::step(double dt) {
+    m_elapsed += dt;
+    m_stepped = true;
+    if (m_done) return;
+    const double inner = m_inner->duration();
+    if (inner <= 0 || m_duration <= 0) {
+        m_done = true;
+        update(1.0f);
+        return;
+    }
+    m_runElapsed += dt;
+    const unsigned gen = m_generation;
+    while (m_innerRunning && m_completed < m_times - 1 && m_runElapsed + Scheduler::kEpsilon >= inner) {
+        m_inner->update(1);
+        if (gen != m_generation) return;
+        m_inner->stop();
+        ++m_completed;
+        m_inner->startWithTarget(m_target);
+        // The next run begins where this one ended, within the margin of its frame.
+        m_runElapsed = std::max(0.0, m_runElapsed - inner);
+    }
+    if (m_runElapsed + Scheduler::kEpsilon >= inner) {
+        m_done = true;
+        advance(m_times);
+        return;
+    }
+    advance(m_completed + m_runElapsed / inner);
+}
+
+bool Repeat::isDone() const { return m_stepped ? m_done : ActionInterval::isDone(); }
+
 void Repeat::update(float t) {
-    if (!m_innerRunning) return;
     const float inner = m_inner->duration();
-    // u counts runs: 2.5 is halfway through the third.
-    float u;
+    if (inner <= 0 || m_duration <= 0)
+        advance(m_times);
+    else
+        advance(double(t) * m_times);
+}
+
+void Repeat::advance(double u) {
+    if (!m_innerRunning) return;
+    const double inner = m_inner->duration();
     int due;
     if (inner <= 0 || m_duration <= 0) {
-        u = float(m_times);
+        u = m_times;
         due = m_times;
     } else {
-        u = t * float(m_times);
         // The margin, in runs; capped so that runs shorter than it are not counted early.
         double slack = std::min(0.5, double(Scheduler::kEpsilon) / inner);
-        double f = std::floor(double(u) + slack);
+        double f = std::floor(u + slack);
         due = f <= 0 ? 0 : f >= m_times ? m_times : int(f);
     }
     const unsigned gen = m_generation;
@@ -235,12 +273,12 @@ void Repeat::update(float t) {
         ++m_completed;
         m_inner->startWithTarget(m_target);
     }
-    float local = 1;
+    double local = 1;
     if (inner > 0 && m_duration > 0) {
-        local = u - float(m_completed);
+        local = u - m_completed;
         if (local < 0 && local * inner > -Scheduler::kEpsilon) local = 0;
     }
-    m_inner->update(local);
+    m_inner->update(float(local));
 }
 
 void Repeat::stop() {
@@ -274,20 +312,20 @@ void RepeatForever::startWithTarget(Node* target) {
     m_running = true;
 }
 
-void RepeatForever::step(float dt) {
+void RepeatForever::step(double dt) {
     if (!m_running) return;
     const unsigned gen = m_generation;
     m_inner->step(dt);
     if (gen != m_generation) return;
     const float inner = m_inner->duration();
     while (m_inner->isDone()) {
-        float carry = m_inner->elapsed() - inner;
+        const double carry = m_inner->elapsed() - double(inner);
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         // A run shorter than the margin would be done again at once: one run a frame.
         if (inner <= Scheduler::kEpsilon) break;
         // The next run begins where the last one ended, within this frame.
-        m_inner->step(std::max(0.0f, carry));
+        m_inner->step(std::max(0.0, carry));
         if (gen != m_generation) return;
     }
 }
@@ -321,8 +359,8 @@ void Speed::startWithTarget(Node* target) {
     m_running = true;
 }
 
-void Speed::step(float dt) {
-    if (m_running) m_inner->step(dt * m_speed);
+void Speed::step(double dt) {
+    if (m_running) m_inner->step(dt * double(m_speed));
 }
 
 bool Speed::isDone() const { return m_inner->isDone(); }

@@ -127,7 +127,7 @@ void Scheduler::beginFrame(uint64_t frame) {
     m_actions->beginFrame(frame);
 }
 
-void Scheduler::update(float dt, uint64_t frame) {
+void Scheduler::update(double dt, uint64_t frame) {
     m_frame = frame;
     m_actions->update(dt, frame);
 
@@ -137,7 +137,7 @@ void Scheduler::update(float dt, uint64_t frame) {
     for (size_t i = 0; i < count; ++i) {
         Entry* e = m_entries[i].get();
         if (e->paused || !e->hasUpdate || e->updateDead || e->updateAddedFrame == frame) continue;
-        static_cast<Node*>(e->target)->update(dt);
+        static_cast<Node*>(e->target)->update(float(dt));
     }
     count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
@@ -148,9 +148,9 @@ void Scheduler::update(float dt, uint64_t frame) {
             Timer& t = e->timers[k];
             if (t.dead || t.addedFrame == frame) continue;
             t.elapsed += dt;
-            float due = t.useDelay ? t.delay : t.interval;
+            const double due = t.useDelay ? t.delay : t.interval;
             if (t.elapsed + kEpsilon < due) continue;
-            float elapsed = t.elapsed;
+            const float elapsed = float(t.elapsed);
             t.elapsed = 0;
             t.useDelay = false;
             ++t.fired;
