@@ -34,24 +34,38 @@ void MessageBridge::removeTarget(Node* target) {
 
 void MessageBridge::post(std::string json) {
     std::lock_guard<std::mutex> lock(m_queueLock);
+    if (m_queue.size() >= kMaxQueued || m_queued.count(json)) {
+        ++m_dropped;
+        return;
+    }
+    m_queued.insert(json);
     m_queue.push_back(std::move(json));
 }
 
 void MessageBridge::deliverQueued() {
     std::vector<std::string> queue;
+    size_t dropped;
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         queue.swap(m_queue);
+        m_queued.clear();
+        dropped = m_dropped;
+        m_dropped = 0;
     }
-    for (auto& text : queue) deliver(text);
+    std::vector<const Registration*> called;
+    size_t repeats = 0;
+    for (auto& text : queue) repeats += deliver(text, called) ? 0 : 1;
+    if (dropped + repeats > 0)
+        logLine("BRIDGE: %zu repeated messages in one frame ignored; each handler runs once a frame",
+                dropped + repeats);
 }
 
-void MessageBridge::deliver(const std::string& text) {
+bool MessageBridge::deliver(const std::string& text, std::vector<const Registration*>& called) {
     json_error_t err;
     json_t* root = json_loadb(text.data(), text.size(), 0, &err);
     if (!root) {
         logLine("BRIDGE: ignored a message that is not JSON (%s)", err.text);
-        return;
+        return true;
     }
     std::string name;
     bool ok = false;
@@ -67,14 +81,19 @@ void MessageBridge::deliver(const std::string& text) {
         }
     }
     json_decref(root);
-    if (!ok) return;
+    if (!ok) return true;
     auto it = std::find_if(m_regs.begin(), m_regs.end(), [&](const Registration& r) { return r.name == name; });
     if (it == m_regs.end()) {
         logLine("BRIDGE: ignored the unregistered message \"%s\"", name.c_str());
-        return;
+        return true;
     }
+    // Registrations do not change while the queue is delivered (handlers run later, as actions).
+    const Registration* reg = &*it;
+    if (std::find(called.begin(), called.end(), reg) != called.end()) return false;
+    called.push_back(reg);
     // The handler runs during the target's next action update, on the main thread.
     it->target->runAction(CallFuncND::create(it->target, it->handler, nullptr));
+    return true;
 }
 
 }  // namespace sprig
