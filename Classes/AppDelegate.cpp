@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "HelloWorld.h"
+#include "SceneDirectory.h"
 
 using namespace sprig;
 
@@ -42,9 +43,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     sound.playBackgroundMusic("BG.m4a", true);
     sound.setBackgroundMusicVolume(1.0f);
 
-    director.runWithScene(HelloWorld::scene());
+    director.runWithScene(SceneDirectory::launchScene());
     return true;
 }
+
+Scene* AppDelegate::sceneNamed(const std::string& name) { return SceneDirectory::create(name); }
 
 void AppDelegate::applicationDidEnterBackground() {
     Director::instance().stopAnimation();

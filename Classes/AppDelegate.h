@@ -21,6 +21,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The harness's start-scene: any scene of the scene directory, by its layer's class name.
+    sprig::Scene* sceneNamed(const std::string& name) override;
 
     // The language number the title, story card and high-five scene choose by: the system
     // language, unless the host stored a manual choice in the user defaults.

@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "DesktopHost.h"
 #include "LeakCheck.h"
+#include "SceneDirectory.h"
 #include "WindowRunner.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(sprig::usageText("mellowtusk").c_str(), stdout);
         return 0;
+    }
+    if (!opt.startScene.empty()) {
+        if (!SceneDirectory::has(opt.startScene)) {
+            std::fprintf(stderr, "mellowtusk: --start-scene: '%s' is not a scene (one of: %s)\n",
+                         opt.startScene.c_str(), SceneDirectory::names().c_str());
+            return 2;
+        }
+        SceneDirectory::setStart(opt.startScene, opt.character);
     }
     std::vector<sprig::Command> script;
     if (!sprig::loadScript(opt.script, script, err)) {

@@ -55,6 +55,8 @@ struct Options {
     std::string record;                                 // empty: no recording
     HostBackMode hostBack = HostBackMode::Step;
     std::vector<std::string> hostWithout;  // --host-without METHOD: static methods the built-in host lacks
+    std::string startScene;                // --start-scene NAME: launch into this scene, not the title
+    int character = 1;                     // --character N: the selected character (1..4) it starts with
 };
 
 // Fills opt from argv. False with one printable line in error (prefixed with the program's name)
@@ -87,6 +89,7 @@ enum class CommandKind {
     Dump,         // text = file or "-"
     ExpectScene,  // text = scene name
     Stats,        // logs what is alive (nodes, actions, timers, textures, ...) as one "stats" event
+    StartScene,   // text = the scene's layer class name; replaces the running scene, no transition
     Quit,
 };
 

@@ -66,6 +66,8 @@ std::string usageText(std::string_view programName) {
            "  --record FILE         (window) write every input of the session as a script that replays it\n"
            "  --host-back MODE      after a back press the built-in host does 'step' (default) or 'ignore'\n"
            "  --host-without NAME   the built-in host lacks the static method NAME (repeatable)\n"
+           "  --start-scene NAME    launch straight into the scene whose layer class is NAME (a test aid)\n"
+           "  --character N         the selected character (1..4) a start scene gets (default 1)\n"
            "  --help                this text\n"
            "\n"
            "Script: one command a line, '#' starts a comment. Points are world points (320 x 480,\n"
@@ -73,6 +75,7 @@ std::string usageText(std::string_view programName) {
            "  wait S | frames N | down ID X Y | move ID X Y | up ID X Y | cancel ID | tap X Y\n"
            "  drag X1 Y1 X2 Y2 S [N] | back | host JSON | background | foreground\n"
            "  screenshot FILE | dump FILE|- | expect-scene NAME | quit | units canvas|points\n"
+           "  start-scene NAME (replaces the running scene with a new NAME, no transition)\n"
            "Exit status: 0 done, 1 a failed expect-scene, 2 a bad command line or script.\n";
 }
 
@@ -173,6 +176,13 @@ bool parseCommandLine(int argc, char** argv, Options& opt, std::string& error) {
         } else if (arg == "--host-without") {
             if (!value(v) || v.empty()) return fail("--host-without: missing value");
             opt.hostWithout.push_back(v);
+        } else if (arg == "--start-scene") {
+            if (!value(v) || v.empty()) return fail("--start-scene: missing value");
+            opt.startScene = v;
+        } else if (arg == "--character") {
+            if (!value(v)) return fail("--character: missing value");
+            if (!parseInteger(v, opt.character, false) || opt.character < 1 || opt.character > 4)
+                return fail("--character: '" + v + "' is not a character number from 1 to 4");
         } else if (arg.starts_with("-") && arg != "-") {
             return fail("unknown option '" + arg + "' (see --help)");
         } else {

@@ -51,6 +51,7 @@ const Usage kCommands[] = {
     {"dump", CommandKind::Dump, "dump FILE|-", 1, 1},
     {"expect-scene", CommandKind::ExpectScene, "expect-scene NAME", 1, 1},
     {"stats", CommandKind::Stats, "stats", 0, 0},
+    {"start-scene", CommandKind::StartScene, "start-scene NAME", 1, 1},
     {"quit", CommandKind::Quit, "quit", 0, 0},
 };
 
@@ -252,6 +253,7 @@ std::vector<Command> parseScript(std::string_view text, std::string_view fileNam
             case CommandKind::Screenshot:
             case CommandKind::Dump:
             case CommandKind::ExpectScene:
+            case CommandKind::StartScene:
                 c.text = std::string(args[0]);
                 break;
             case CommandKind::Back:

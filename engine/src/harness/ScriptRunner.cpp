@@ -172,6 +172,18 @@ bool ScriptRunner::beforeFrame() {
             case CommandKind::Stats:
                 stats();
                 break;
+            case CommandKind::StartScene:
+                // Made now, so a name the game does not know stops the script at its line.
+                if (Scene* s = m_app.sceneNamed(c.text)) {
+                    d.replaceScene(s);
+                    m_inputQueued = true;
+                } else {
+                    std::fprintf(stderr, "%s:%d: start-scene: the game has no scene '%s'\n", m_scriptName.c_str(),
+                                 c.line, c.text.c_str());
+                    finish(2);
+                    return false;
+                }
+                break;
             case CommandKind::Quit:
                 m_next = m_script.size();
                 break;
