@@ -74,6 +74,10 @@ GOALS = [
     (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None, "real"),
     (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None,
      "real"),
+    (r"capture_bench/BM_CaptureToFile", "high-five capture to file at 640 x 960: draw, read back, encode, write "
+     "(main thread)", "", None, "total_ms"),
+    (r"capture_bench/BM_EncodeOffMainThread", "frames drawn while a worker encodes the capture", "<= 16.7 ms", None,
+     "worst_frame_ms"),
 ]
 GAME_GOALS = {"speed": ">= 100x", "launch": "<= 500 ms", "memory": "<= 256 MB"}
 

@@ -1,0 +1,75 @@
+// The scene between the last stage and the paint scene: the treated character breathes and pulls
+// its idle faces behind a hand held up for a high five. The first touch that begins on the hand
+// cheers, squashes the hand and bursts; 2 s later the scene photographs itself, without the hand,
+// its words and the settings panel, into the saved picture and opens the paint scene on it.
+//
+// Built on CharacterLayer like a stage (layers, rig, expressions, the face following the finger),
+// with no kit, tools, food or problems; its settings panel holds home, menu, sound and previous.
+#pragma once
+#include <string>
+
+#include "CharacterLayer.h"
+
+class MenuPanel;
+class TovButtonImage;
+class TovImage;
+class TovParticle;
+
+namespace sprig {
+class Label;
+class Scene;
+}  // namespace sprig
+
+class give_me_high_five : public CharacterLayer {
+public:
+    static sprig::Scene* scene();
+    static give_me_high_five* create();
+    bool init() override;
+    void keyBackClicked() override;
+
+    // Target of the five settings items; dispatches on the item's tag.
+    void Settings(sprig::Ref* item);
+    void settingEnabled(float dt = 0);
+    // Captures the scene into the saved picture and opens the paint scene.
+    void gotoPaintView(float dt = 0);
+    // The host's step-back message: character selection, no transition.
+    void ChangeLabelSelector(sprig::Node* node, void* data);
+
+    void xtTouchesBegan(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
+    void xtTouchesMoved(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
+    void xtTouchesEnded(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
+
+    // The hand image and the words on it for a language number (the title's numbering).
+    struct HandWords {
+        const char* image;
+        const char* text;
+    };
+    static HandWords handWordsFor(int language);
+    // Where the capture goes: the writable folder with the picture's name appended.
+    static std::string savedPicturePath();
+
+protected:
+    const RigStyle& rigStyle() const override;
+    const ExpressionStyle& expressionStyle() const override;
+    const FollowStyle& followStyle() const override;
+
+private:
+    void buildHand();
+    void buildSettings();
+    void highFive();
+    void squash(sprig::Node* item);
+
+    int settingsState = 0;  // 1 closed, 2 open
+    int highFiveDone = 0;   // 1 once the hand has been hit; never reset
+
+    TovImage* background = nullptr;
+    TovImage* hand = nullptr;
+    sprig::Label* handLabel = nullptr;
+    TovParticle* burst = nullptr;
+    TovButtonImage* settingsButton = nullptr;
+    TovButtonImage* homeButton = nullptr;
+    TovButtonImage* menuButton = nullptr;
+    TovButtonImage* soundButton = nullptr;
+    TovButtonImage* previousButton = nullptr;
+    MenuPanel* settingsPanel = nullptr;
+};
