@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "sprig/Assert.h"
+
 namespace sprig {
 
 class Ref {
@@ -16,7 +18,7 @@ public:
     virtual ~Ref();
 
     void retain() {
-        assert(m_refCount > 0 && "retain on a dead object");
+        SPRIG_ASSERT(m_refCount > 0, "retain on a dead object");
         ++m_refCount;
     }
     void release();

@@ -12,7 +12,7 @@ Ref::Ref() { ++g_liveRefs; }
 Ref::~Ref() { --g_liveRefs; }
 
 void Ref::release() {
-    assert(m_refCount > 0 && "release on a dead object");
+    SPRIG_ASSERT(m_refCount > 0, "release on a dead object");
     if (--m_refCount == 0) delete this;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sprig/Action.h"
+#include "sprig/Assert.h"
 #include "sprig/Label.h"
 #include "sprig/Particles.h"
 #include "sprig/Log.h"
@@ -20,6 +21,24 @@ Director& Director::instance() {
 }
 
 Director::Director() = default;
+
+namespace {
+
+// Moves of different fingers queued for the same frame reach the handlers as one set, as a
+// phone reports them: a pinch is a set of two touches. The director is a singleton, so the set
+// waiting to be sent lives here. Anything else queued after a move sends the set first, so the
+// order of events holds.
+std::vector<RefPtr<Touch>> s_moveSet;
+
+void sendMoveSet(Director& d, TouchDispatcher& touches) {
+    if (s_moveSet.empty()) return;
+    TouchSet set;
+    for (auto& t : s_moveSet) set.push_back(t.get());
+    if (!d.isTransitionRunning() && d.runningScene()) touches.dispatch(TouchPhase::Moved, set);
+    s_moveSet.clear();
+}
+
+}  // namespace
 
 void Director::reset() {
     Director& d = instance();
@@ -42,6 +61,7 @@ void Director::reset() {
     d.m_stack.clear();
     d.m_input.clear();
     d.m_activeTouches.clear();
+    s_moveSet.clear();
     d.m_touches.removeAll();
     AutoreleasePool::instance().drain();
     TextureCache::instance().removeAllTextures();
@@ -85,7 +105,7 @@ std::string Director::sceneName(Scene* s) {
 }
 
 void Director::runWithScene(Scene* s) {
-    assert(s && !m_running && "runWithScene: needs a scene and no running scene");
+    SPRIG_ASSERT(s && !m_running, "runWithScene: needs a scene and no running scene");
     if (!s || m_running) return;
     m_running = s;
     s->onEnter();
@@ -94,7 +114,7 @@ void Director::runWithScene(Scene* s) {
 }
 
 void Director::replaceScene(Scene* s) {
-    assert(s && "replaceScene: scene is null");
+    SPRIG_ASSERT(s, "replaceScene: scene is null");
     if (!s) return;
     if (!m_running) {
         runWithScene(s);
@@ -207,6 +227,7 @@ void Director::setNextScene() {
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 world) {
     m_input.push_back([this, phase, id, world] {
+        if (phase != TouchPhase::Moved) sendMoveSet(*this, m_touches);
         auto it = std::find_if(m_activeTouches.begin(), m_activeTouches.end(),
                                [&](const RefPtr<Touch>& t) { return t->id() == id; });
         RefPtr<Touch> touch;
@@ -217,8 +238,16 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 world) {
         } else {
             if (it == m_activeTouches.end()) return;  // no such finger is down
             touch = *it;
+            // A finger that moves twice in one frame sends the set it is in before its next move.
+            if (phase == TouchPhase::Moved &&
+                std::any_of(s_moveSet.begin(), s_moveSet.end(), [&](auto& t) { return t == touch; }))
+                sendMoveSet(*this, m_touches);
             if (phase != TouchPhase::Cancelled) touch->moveTo(world);
             if (phase != TouchPhase::Moved) m_activeTouches.erase(it);
+        }
+        if (phase == TouchPhase::Moved) {
+            s_moveSet.push_back(touch);
+            return;
         }
         if (isTransitionRunning() || !m_running) return;
         m_touches.dispatch(phase, {touch.get()});
@@ -234,6 +263,7 @@ void Director::sendKeyBack(Node* n) {
 
 void Director::queueBackKey() {
     m_input.push_back([this] {
+        sendMoveSet(*this, m_touches);
         if (m_running && !isTransitionRunning()) {
             RefPtr<Scene> s = m_running;
             sendKeyBack(s.get());
@@ -242,13 +272,19 @@ void Director::queueBackKey() {
     });
 }
 
-void Director::queueTask(std::function<void()> task) { m_input.push_back(std::move(task)); }
+void Director::queueTask(std::function<void()> task) {
+    m_input.push_back([this, task = std::move(task)] {
+        sendMoveSet(*this, m_touches);
+        task();
+    });
+}
 
 void Director::deliverInput() {
     MessageBridge::instance().deliverQueued();
     std::vector<std::function<void()>> input;
     input.swap(m_input);
     for (auto& f : input) f();
+    sendMoveSet(*this, m_touches);
 }
 
 void Director::mainLoop(bool draw) {

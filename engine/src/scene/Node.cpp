@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "sprig/Action.h"
+#include "sprig/Assert.h"
 #include "sprig/Director.h"
 #include "sprig/GridActions.h"
 #include "sprig/MessageBridge.h"
@@ -70,8 +71,8 @@ void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, 
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->m_tag : kInvalidTag); }
 
 void Node::addChild(Node* child, int z, int tag) {
-    assert(child && "addChild: child is null");
-    assert(!child->m_parent && "addChild: child already has a parent");
+    SPRIG_ASSERT(child, "addChild: child is null");
+    SPRIG_ASSERT(!child->m_parent, "addChild: child already has a parent");
     if (!child || child->m_parent) return;
     child->retain();
     child->m_parent = this;
@@ -92,7 +93,7 @@ void Node::sortChildren() {
 }
 
 void Node::reorderChild(Node* child, int z) {
-    assert(child && child->m_parent == this && "reorderChild: not a child of this node");
+    SPRIG_ASSERT(child && child->m_parent == this, "reorderChild: not a child of this node");
     if (!child || child->m_parent != this) return;
     child->m_zOrder = z;
     child->m_arrival = ++g_arrival;
@@ -166,7 +167,7 @@ void Node::cleanup() {
 }
 
 Action* Node::runAction(Action* a) {
-    assert(a && "runAction: action is null");
+    SPRIG_ASSERT(a, "runAction: action is null");
     if (!a) return nullptr;
     Director::instance().actionManager().addAction(a, this, !m_running);
     return a;
