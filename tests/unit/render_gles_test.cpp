@@ -159,6 +159,38 @@ TEST_F(RenderGles, AlphaInATransparentTargetIsOverForEveryBlend) {
     renderer->device().destroyTarget(target);
 }
 
+// Factors the caller chose apply to alpha as well: an eraser's (zero, one minus source alpha)
+// takes paint away, alpha included, so what lies under the picture shows through.
+TEST_F(RenderGles, ChosenBlendFactorsApplyToAlphaToo) {
+    start(createHeadlessContext(8, 8));
+    if (!context) return;
+    uint32_t colour = 0;
+    uint32_t target = renderer->device().createTarget(8, 8, &colour);
+    ASSERT_NE(target, 0u);
+    RefPtr<Texture> keep = Texture::createForGpu(colour, 8, 8);
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Color4B c;
+        Px want;
+    };
+    const BlendFunc eraser{BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA};
+    for (const Case& c : {Case{"opaque eraser", eraser, {0, 0, 255, 255}, {0, 0, 0, 0}},
+                          Case{"half eraser", eraser, {0, 0, 128, 128}, {0, 127, 0, 127}},
+                          Case{"paint over paint", BlendFunc::premultiplied(), {128, 0, 0, 128}, {128, 127, 0, 255}}}) {
+        renderer->beginTarget(target, 0, 0, 8, 8, 8, 8);
+        renderer->clear({0, 1, 0, 1});
+        Vertex q[4];
+        rectQuad(q, 0, 0, 8, 8, c.c);
+        renderer->drawQuad(nullptr, c.blend, q);
+        renderer->endTarget();
+        Image picture;
+        ASSERT_TRUE(renderer->readTarget(target, 8, 8, picture));
+        expectNear(at(picture, 4, 4), c.want, c.name);
+    }
+    renderer->device().destroyTarget(target);
+}
+
 TEST_F(RenderGles, QuadsPastOneIndexSegmentLandWhereTheyBelong) {
     start(createHeadlessContext(16, 16));
     if (!context) return;

@@ -225,8 +225,10 @@ void GlesDevice::clear(Color4F c) {
 void GlesDevice::setBlend(BlendFunc blend) {
     if (m_blendKnown && blend == m_blend) return;
     // Over an offscreen target that starts transparent, the picture's alpha must come out as
-    // "over" (As + Ad(1 - As)); blending alpha with source-alpha factors would square it.
-    if (blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA)
+    // "over" (As + Ad(1 - As)); blending alpha with straight-alpha factors would square it. Any
+    // other pair is what the game asked for, alpha included: an eraser's (zero, one minus source
+    // alpha) must really take the target's alpha away.
+    if (blend == BlendFunc::straight())
         glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     else
         glBlendFunc(blend.src, blend.dst);
