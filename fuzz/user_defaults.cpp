@@ -1,6 +1,10 @@
 // The user-default store as the disk hands it back: torn by a crash of another program, edited
 // by hand, or filled with junk. Any file must load (as what it holds, or as empty with one log
-// line), and what the game then writes must read back after a flush, whatever else the file held.
+// line, the file kept aside whole), and what the game then writes must read back after a flush,
+// whatever else the file held.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -13,9 +17,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::scratchDir() + "/UserDefault.json";
+    const std::string aside = path + ".damaged";
+    std::filesystem::remove(aside);
     FUZZ_CHECK(fuzz::writeFile(path, data, size));
     sprig::UserDefault& store = sprig::UserDefault::instance();
     store.setFile(path);
+    // A file the store could not use is kept, byte for byte.
+    if (std::filesystem::exists(aside)) {
+        std::ifstream in(aside, std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FUZZ_CHECK(kept == std::string(reinterpret_cast<const char*>(data), size));
+    }
 
     // The keys the game reads, and one of the file's own choosing.
     (void)store.integerForKey("IsSeTLanguageManually", 0);

@@ -1,4 +1,5 @@
-// The user-default store: round trip, first run, a corrupt or unreadable file, a failed write.
+// The user-default store: round trip, first run, a corrupt or unreadable file, a failed write,
+// values the game does not read, temporaries of a killed write, the size cap.
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -28,7 +29,8 @@ protected:
         fs::permissions(dir, fs::perms::owner_all);
         fs::remove_all(dir);
     }
-    void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    void write(const std::string& text) { write(file, text); }
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string read() {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -108,6 +110,110 @@ TEST_F(UserDefaultTest, AKeyKeepsOneValueAcrossTypes) {
     ASSERT_TRUE(u.flush());
     u.setFile(file);
     EXPECT_EQ(u.integerForKey("LanguageTag"), 8) << "the integer written last is what a later run reads";
+}
+
+}  // namespace
+
+namespace {
+
+// Values the game never reads, and values no parser can hold, are written back as they were.
+TEST_F(UserDefaultTest, ValuesTheGameDoesNotReadSurviveEveryWrite) {
+    struct Kept {
+        const char* key;  // as the file writes it
+        const char* value;
+    };
+    const Kept kept[] = {
+        {"\"huge\"", "1e400"},
+        {"\"wide\"", "123456789012345678901234567890"},
+        {"\"beyond32\"", "99999999999"},
+        {"\"flag\"", "true"},
+        {"\"half\"", "-0.5"},
+        {"\"list\"", "[1, {\"x\": null}, \"y\"]"},
+        {"\"none\"", "null"},
+        {"\"odd\\u0000key\"", "{}"},
+    };
+    std::string text = "{\"LanguageTag\": 3, \"name\": \"a\\u0000b\"";
+    for (const Kept& k : kept) text += std::string(", ") + k.key + ": " + k.value;
+    write(text + "}");
+    UserDefault& u = UserDefault::instance();
+    u.setFile(file);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(u.integerForKey("LanguageTag"), 3);
+    EXPECT_EQ(u.stringForKey("name"), std::string("a\0b", 3));
+    for (int round = 0; round < 2; ++round) {
+        u.setIntegerForKey("LanguageTag", 4 + round);
+        ASSERT_TRUE(u.flush());
+        u.setFile(file);
+        const std::string now = read();
+        for (const Kept& k : kept)
+            EXPECT_NE(now.find(std::string(k.key) + ": " + k.value), std::string::npos)
+                << k.key << " lost in write " << round + 1 << ":\n" << now;
+        EXPECT_EQ(u.integerForKey("LanguageTag"), 4 + round);
+        EXPECT_EQ(u.stringForKey("name"), std::string("a\0b", 3));
+    }
+    // A kept key the game then sets holds the game's value alone.
+    u.setIntegerForKey("flag", 1);
+    ASSERT_TRUE(u.flush());
+    EXPECT_EQ(read().find("true"), std::string::npos) << read();
+}
+
+// A file the store cannot use is moved aside whole before it starts empty.
+TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideBeforeTheStoreStartsEmpty) {
+    const std::string tooLarge = "{\"LanguageTag\": 3" + std::string(UserDefault::kMaxFileBytes, ' ') + "}";
+    const std::string cases[] = {"{\"LanguageTag\": 8", "[1, 2]", "", tooLarge,
+                                 std::string(100, '[') + std::string(100, ']')};
+    for (const std::string& text : cases) {
+        fs::remove(file + ".damaged");
+        lines.clear();
+        write(text);
+        UserDefault& u = UserDefault::instance();
+        u.setFile(file);
+        EXPECT_EQ(u.integerForKey("LanguageTag", -1), -1);
+        EXPECT_EQ(lines.size(), 1u);
+        std::ifstream aside(file + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << "not kept aside whole";
+        u.setIntegerForKey("LanguageTag", 2);
+        EXPECT_TRUE(u.flush());
+        u.setFile(file);
+        EXPECT_EQ(u.integerForKey("LanguageTag"), 2);
+    }
+}
+
+// A file that can be neither read nor moved aside is never written over.
+TEST_F(UserDefaultTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    for (int n = 1; n <= 9; ++n) write(file + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n)), "taken");
+    write(file, "{\"LanguageTag\": 1e");
+    UserDefault& u = UserDefault::instance();
+    u.setFile(file);
+    u.setIntegerForKey("LanguageTag", 2);
+    EXPECT_FALSE(u.flush());
+    EXPECT_EQ(read(), "{\"LanguageTag\": 1e");
+    // Unreadable is the same: a folder where the file should be is moved aside like a damaged file.
+    fs::remove(file);
+    fs::remove(file + ".damaged");
+    fs::create_directory(file);
+    u.setFile(file);
+    EXPECT_TRUE(fs::is_directory(file + ".damaged"));
+    EXPECT_TRUE(u.flush());
+}
+
+TEST_F(UserDefaultTest, TemporariesOfAKilledWriteAreRemovedAtLaunch) {
+    const char* left[] = {"UserDefault.json.tmp-a1B2c3", "UserDefault.json.tmp-XXXXXX"};
+    const char* others[] = {"UserDefault.json.tmp-long-name", "picture.png.tmp-a1B2c3", "UserDefault.json"};
+    for (const char* n : left) write(dir + "/" + n, "{");
+    for (const char* n : others) write(dir + "/" + n, "{}");
+    UserDefault::instance().setFile(file);
+    for (const char* n : left) EXPECT_FALSE(fs::exists(dir + "/" + n)) << n;
+    for (const char* n : others) EXPECT_TRUE(fs::exists(dir + "/" + n)) << n;
+}
+
+TEST_F(UserDefaultTest, AWriteBeyondTheSizeCapIsRefused) {
+    write(R"({"LanguageTag": 3})");
+    UserDefault& u = UserDefault::instance();
+    u.setFile(file);
+    u.setStringForKey("huge", std::string(UserDefault::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(u.flush());
+    EXPECT_EQ(read(), R"({"LanguageTag": 3})");
 }
 
 }  // namespace

@@ -10,10 +10,19 @@
 
 namespace sprig {
 
-// Persistent integers and strings by key, stored as one JSON file in the writable folder and
-// written atomically. A corrupt or unreadable file reads as empty and is logged once.
+// Persistent integers and strings by key, stored as one JSON object in the writable folder and
+// written atomically. The file is the player's: the store never loses what it holds.
+// - Keys and values the game does not read (booleans, decimals, wide integers, arrays, null,
+//   values out of any parser's range) are kept as their text and written back unchanged.
+// - A file that is damaged (not a JSON object), too large or unreadable is moved aside as
+//   "<file>.damaged" (or "-2" ... "-9") before the store starts empty; if it cannot be moved,
+//   the store never writes over it this session. Either is logged once.
+// - Temporary files that a kill during a write left beside the file are removed when the file is
+//   set. A write that would make the file larger than kMaxFileBytes is refused.
 class UserDefault {
 public:
+    static constexpr size_t kMaxFileBytes = 256 * 1024;
+
     static UserDefault& instance();
     void setFile(std::string path);  // loads it
     int integerForKey(const std::string& key, int def = 0) const;
@@ -21,13 +30,23 @@ public:
     std::string stringForKey(const std::string& key, const std::string& def = {}) const;
     void setStringForKey(const std::string& key, const std::string& v);
     bool flush();  // writes the file; false (and logged) when it cannot
-    void clear() { m_ints.clear(); m_strings.clear(); }
+    void clear() {
+        m_ints.clear();
+        m_strings.clear();
+        m_kept.clear();
+    }
 
 private:
     void load();
+    void removeStaleTemporaries() const;
+    // Moves the file at m_path aside; false when it could not.
+    bool keepAside(const std::string& why);
     std::string m_path;
+    bool m_mayWrite = true;  // false: a file that could not be read is still in the way
     std::map<std::string, int> m_ints;
     std::map<std::string, std::string> m_strings;
+    // Pairs kept as the file had them, by the key's JSON text: "\"key\"" -> value text.
+    std::map<std::string, std::string> m_kept;
 };
 
 // The host application's static methods, looked up by class path, name and signature.

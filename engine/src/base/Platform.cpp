@@ -1,6 +1,19 @@
 #include "sprig/Platform.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <jansson.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "sprig/Director.h"
 #include "sprig/FileUtils.h"
@@ -10,6 +23,187 @@ namespace sprig {
 
 // --- user defaults ----------------------------------------------------------------------------
 
+namespace {
+
+// A JSON syntax walker with no range limits: numbers are checked for their shape only, so that a
+// value no parser can hold (1e400, a 30-digit integer) is still kept as the text it is.
+class JsonScanner {
+public:
+    static constexpr int kMaxDepth = 64;
+    explicit JsonScanner(const std::string& s) : m_s(s) {}
+
+    // The top-level object's pairs as (key text, value text); false when the text is not exactly
+    // one JSON object.
+    bool object(std::vector<std::pair<std::string, std::string>>& pairs) {
+        ws();
+        if (!eat('{')) return false;
+        ws();
+        if (!eat('}')) {
+            for (;;) {
+                size_t k = m_i;
+                if (!string()) return false;
+                std::string key = m_s.substr(k, m_i - k);
+                ws();
+                if (!eat(':')) return false;
+                ws();
+                size_t v = m_i;
+                if (!value(1)) return false;
+                pairs.emplace_back(std::move(key), m_s.substr(v, m_i - v));
+                ws();
+                if (eat(',')) {
+                    ws();
+                    continue;
+                }
+                if (eat('}')) break;
+                return false;
+            }
+        }
+        ws();
+        return m_i == m_s.size();
+    }
+
+private:
+    bool more() const { return m_i < m_s.size(); }
+    char peek() const { return more() ? m_s[m_i] : '\0'; }
+    bool eat(char c) {
+        if (!more() || m_s[m_i] != c) return false;
+        ++m_i;
+        return true;
+    }
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+    void ws() {
+        while (more() && (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\n' || m_s[m_i] == '\r')) ++m_i;
+    }
+    bool word(const char* w) {
+        size_t n = std::strlen(w);
+        if (m_s.compare(m_i, n, w) != 0) return false;
+        m_i += n;
+        return true;
+    }
+    void digits() {
+        while (digit(peek())) ++m_i;
+    }
+    bool string() {
+        if (!eat('"')) return false;
+        while (more()) {
+            const unsigned char c = static_cast<unsigned char>(m_s[m_i++]);
+            if (c == '"') return true;
+            if (c < 0x20) return false;
+            if (c != '\\') continue;
+            if (!more()) return false;
+            const char e = m_s[m_i++];
+            if (e == 'u') {
+                for (int k = 0; k < 4; ++k)
+                    if (!std::isxdigit(static_cast<unsigned char>(peek())) || !eat(peek())) return false;
+            } else if (!e || !std::strchr("\"\\/bfnrt", e)) {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool number() {
+        eat('-');
+        if (eat('0')) {
+        } else if (digit(peek())) {
+            digits();
+        } else {
+            return false;
+        }
+        if (eat('.')) {
+            if (!digit(peek())) return false;
+            digits();
+        }
+        if (eat('e') || eat('E')) {
+            if (!eat('+')) eat('-');
+            if (!digit(peek())) return false;
+            digits();
+        }
+        return true;
+    }
+    bool value(int depth) {
+        if (depth > kMaxDepth) return false;
+        const char c = peek();
+        if (c == '"') return string();
+        if (c == 't') return word("true");
+        if (c == 'f') return word("false");
+        if (c == 'n') return word("null");
+        if (c != '{' && c != '[') return number();
+        const char close = c == '{' ? '}' : ']';
+        ++m_i;
+        ws();
+        if (eat(close)) return true;
+        for (;;) {
+            if (c == '{') {
+                if (!string()) return false;
+                ws();
+                if (!eat(':')) return false;
+                ws();
+            }
+            if (!value(depth + 1)) return false;
+            ws();
+            if (eat(',')) {
+                ws();
+                continue;
+            }
+            return eat(close);
+        }
+    }
+
+    const std::string& m_s;
+    size_t m_i = 0;
+};
+
+// A JSON string's text decoded; false when it is not valid (bad UTF-8 or escapes).
+bool decodeJsonString(const std::string& text, std::string& out) {
+    json_error_t err;
+    json_t* v = json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &err);
+    const bool ok = v && json_is_string(v);
+    if (ok) out.assign(json_string_value(v), json_string_length(v));
+    if (v) json_decref(v);
+    return ok;
+}
+
+std::string encodeJsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// A plain integer's text that fits an int.
+bool smallInteger(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 11 || text.find_first_of(".eE") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
+    out = int(v);
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 UserDefault& UserDefault::instance() {
     static UserDefault u;
     return u;
@@ -17,35 +211,99 @@ UserDefault& UserDefault::instance() {
 
 void UserDefault::setFile(std::string path) {
     m_path = std::move(path);
+    m_mayWrite = true;
+    removeStaleTemporaries();
     load();
+}
+
+// What the atomic write names its temporary file: "<file>.tmp-" and six characters.
+void UserDefault::removeStaleTemporaries() const {
+    if (m_path.empty()) return;
+    const std::string dir = folderOf(m_path);
+    const size_t slash = m_path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? m_path : m_path.substr(slash + 1)) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink((dir + "/" + name).c_str());
+    }
+    ::closedir(d);
+}
+
+bool UserDefault::keepAside(const std::string& why) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string aside = m_path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+        struct stat st;
+        if (::lstat(aside.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (::rename(m_path.c_str(), aside.c_str()) != 0) break;
+        logLine("PLATFORM: the user defaults %s %s; kept as %s, starting empty", m_path.c_str(), why.c_str(),
+                aside.c_str());
+        return true;
+    }
+    m_mayWrite = false;
+    logLine("PLATFORM: the user defaults %s %s and cannot be moved aside; starting empty, the file is kept as it is",
+            m_path.c_str(), why.c_str());
+    return false;
 }
 
 void UserDefault::load() {
     clear();
+    if (m_path.empty()) return;
+    struct stat st;
+    if (::stat(m_path.c_str(), &st) != 0 && errno == ENOENT) return;  // first run: empty
     std::string text;
-    if (m_path.empty() || !FileUtils::instance().isFileExist(m_path)) return;  // first run: empty
-    if (!FileUtils::instance().readFile(m_path, text)) {
-        logLine("PLATFORM: cannot read the user defaults %s; starting empty", m_path.c_str());
-        return;
-    }
-    json_error_t err;
-    json_t* root = json_loadb(text.data(), text.size(), 0, &err);
-    if (!root || !json_is_object(root)) {
-        logLine("PLATFORM: the user defaults %s are corrupt; starting empty", m_path.c_str());
-        if (root) json_decref(root);
-        return;
-    }
-    const char* key;
-    json_t* v;
-    json_object_foreach(root, key, v) {
-        if (json_is_integer(v)) {
-            json_int_t n = json_integer_value(v);
-            if (n >= INT32_MIN && n <= INT32_MAX) m_ints[key] = int(n);
-        } else if (json_is_string(v)) {
-            m_strings[key] = json_string_value(v);
+    bool readable = false, tooLarge = false;
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        char buf[16384];
+        while (readable) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) readable = false;
+            if (n <= 0) break;
+            text.append(buf, size_t(n));
+            if (text.size() > kMaxFileBytes) {
+                tooLarge = true;
+                break;
+            }
         }
+        ::close(fd);
     }
-    json_decref(root);
+    if (!readable) {
+        keepAside("cannot be read");
+        return;
+    }
+    if (tooLarge) {
+        keepAside("are larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!JsonScanner(text).object(pairs)) {
+        keepAside("are corrupt");
+        return;
+    }
+    for (auto& [keyText, valueText] : pairs) {
+        std::string key, str;
+        int n;
+        if (!decodeJsonString(keyText, key)) {
+            m_kept[keyText] = valueText;
+            continue;
+        }
+        // A key given twice: the later value wins, as in any JSON reader.
+        const std::string canonical = encodeJsonString(key);
+        m_ints.erase(key);
+        m_strings.erase(key);
+        m_kept.erase(canonical);
+        if (smallInteger(valueText, n))
+            m_ints[key] = n;
+        else if (valueText[0] == '"' && decodeJsonString(valueText, str))
+            m_strings[key] = std::move(str);
+        else
+            m_kept[canonical] = valueText;
+    }
 }
 
 int UserDefault::integerForKey(const std::string& key, int def) const {
@@ -53,10 +311,12 @@ int UserDefault::integerForKey(const std::string& key, int def) const {
     return it == m_ints.end() ? def : it->second;
 }
 
-// A key holds one value: writing an integer drops a string of the same name, and the other way
-// round, or the next flush would write both and the later one would win on reading.
+// A key holds one value: writing an integer drops a string (or a kept value) of the same name,
+// and the other way round, or the next flush would write both and the later one would win on
+// reading.
 void UserDefault::setIntegerForKey(const std::string& key, int v) {
     m_strings.erase(key);
+    m_kept.erase(encodeJsonString(key));
     m_ints[key] = v;
 }
 
@@ -67,18 +327,29 @@ std::string UserDefault::stringForKey(const std::string& key, const std::string&
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& v) {
     m_ints.erase(key);
+    m_kept.erase(encodeJsonString(key));
     m_strings[key] = v;
 }
 
 bool UserDefault::flush() {
     if (m_path.empty()) return false;
-    json_t* root = json_object();
-    for (auto& [k, v] : m_ints) json_object_set_new(root, k.c_str(), json_integer(v));
-    for (auto& [k, v] : m_strings) json_object_set_new(root, k.c_str(), json_string(v.c_str()));
-    char* text = json_dumps(root, JSON_SORT_KEYS | JSON_INDENT(1));
-    json_decref(root);
-    bool ok = text && FileUtils::instance().writeFileAtomically(m_path, text);
-    std::free(text);
+    if (!m_mayWrite) {
+        logLine("PLATFORM: cannot write the user defaults %s: the file there could not be read and is kept",
+                m_path.c_str());
+        return false;
+    }
+    std::map<std::string, std::string> pairs = m_kept;
+    for (auto& [k, v] : m_ints) pairs[encodeJsonString(k)] = std::to_string(v);
+    for (auto& [k, v] : m_strings) pairs[encodeJsonString(k)] = encodeJsonString(v);
+    std::string text = "{";
+    for (auto& [k, v] : pairs) text += (text.size() > 1 ? ",\n " : "\n ") + k + ": " + v;
+    text += pairs.empty() ? "}" : "\n}";
+    if (text.size() > kMaxFileBytes) {
+        logLine("PLATFORM: cannot write the user defaults %s: they would be larger than %zu bytes", m_path.c_str(),
+                kMaxFileBytes);
+        return false;
+    }
+    const bool ok = FileUtils::instance().writeFileAtomically(m_path, text);
     if (!ok) logLine("PLATFORM: cannot write the user defaults %s", m_path.c_str());
     return ok;
 }
