@@ -21,6 +21,12 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1
       -artifact_prefix="$artifacts/$name-" -close_fd_mask=0)
 [ -n "$dict" ] && args+=(-dict="$dict")
+# Inputs long enough to reach the size limits the targets enforce, so the refusal at the limit
+# is fuzzed too (libFuzzer's default is the largest seed).
+case $name in
+  particle_plist) args+=(-max_len=$(( (1 << 20) + 4096 ))) ;;  # ParticleConfig::kMaxFileBytes
+  user_defaults) args+=(-max_len=$(( (256 << 10) + 4096 ))) ;;  # UserDefault::kMaxFileBytes
+esac
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:symbolize=1"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -2,6 +2,7 @@
 // radius emitters, simulated in update() on the scheduler's simulated clock with the platform's
 // seeded random source, so a run replays exactly.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,17 @@ struct ParticleConfig {
     std::string textureFileName;
     std::string textureImageData;  // base64 of a gzip-compressed (or plain) PNG, as in the file
 
+    // Limits of what is handed to the property-list library, far beyond any real particle file
+    // (a few kilobytes, three levels deep, under two hundred objects; an embedded texture adds
+    // tens of kilobytes). The library recurses once per level of nesting, so a deeper file could
+    // overflow the stack.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
+    static constexpr int kMaxNesting = 16;        // XML elements inside one another
+    static constexpr uint64_t kMaxObjects = 4096;  // binary files: objects in the file
+
     // Parses a property list (XML or binary) held in memory. False, out untouched, when it is not
-    // a readable dictionary.
-    static bool parse(const std::string& data, ParticleConfig& out);
+    // a readable dictionary; why (when given) then says what is wrong, if more than that.
+    static bool parse(const std::string& data, ParticleConfig& out, std::string* why = nullptr);
 };
 
 class ParticleSystem : public Node {

@@ -172,8 +172,77 @@ bool decodeTextureImageData(const std::string& base64, Image& out) {
     return out.loadPngFromMemory(png.data(), png.size());
 }
 
-bool ParticleConfig::parse(const std::string& data, ParticleConfig& out) {
-    if (data.empty() || data.size() > UINT32_MAX) return false;
+namespace {
+
+uint64_t bigEndian(const char* p, int n) {
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+// Elements inside one another, counted over the tags (conservatively: a tag that is not a
+// container still counts while it is open). Comments, declarations and CDATA are skipped.
+int xmlNesting(const std::string& s) {
+    int depth = 0, deepest = 0;
+    size_t i = 0;
+    while ((i = s.find('<', i)) != std::string::npos) {
+        if (s.compare(i, 4, "<!--") == 0) {
+            i = s.find("-->", i + 4);
+        } else if (s.compare(i, 9, "<![CDATA[") == 0) {
+            i = s.find("]]>", i + 9);
+        } else if (i + 1 < s.size() && (s[i + 1] == '?' || s[i + 1] == '!')) {
+            i = s.find('>', i + 2);
+        } else if (i + 1 < s.size() && s[i + 1] == '/') {
+            depth = std::max(0, depth - 1);
+            i = s.find('>', i + 2);
+        } else {
+            size_t end = s.find('>', i + 1);
+            if (end == std::string::npos) break;
+            if (s[end - 1] != '/') deepest = std::max(deepest, ++depth);
+            i = end;
+        }
+        if (i == std::string::npos) break;
+        ++i;
+    }
+    return deepest;
+}
+
+// Whether the bytes are within what a particle file can be; why says how they are not.
+bool withinLimits(const std::string& data, std::string& why) {
+    if (data.size() > ParticleConfig::kMaxFileBytes) {
+        why = "larger than " + std::to_string(ParticleConfig::kMaxFileBytes) + " bytes";
+        return false;
+    }
+    if (data.compare(0, 6, "bplist") == 0) {
+        // The trailer's object count bounds how deep the objects can nest.
+        if (data.size() < 8 + 32) {
+            why = "a binary property list cut short";
+            return false;
+        }
+        const uint64_t objects = bigEndian(data.data() + data.size() - 24, 8);
+        if (objects > ParticleConfig::kMaxObjects) {
+            why = "a binary property list of " + std::to_string(objects) + " objects";
+            return false;
+        }
+        return true;
+    }
+    const int nesting = xmlNesting(data);
+    if (nesting > ParticleConfig::kMaxNesting) {
+        why = "nested " + std::to_string(nesting) + " levels deep";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParticleConfig::parse(const std::string& data, ParticleConfig& out, std::string* whyOut) {
+    if (data.empty()) return false;
+    std::string why;
+    if (!withinLimits(data, why)) {
+        if (whyOut) *whyOut = why;
+        return false;
+    }
     plist_t root = nullptr;
     plist_from_memory(data.data(), uint32_t(data.size()), &root);
     if (!root) return false;

@@ -1,4 +1,6 @@
 // Particle emission, simulation and drawing.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -91,10 +93,15 @@ const CachedFile* loadFile(const std::string& name) {
     if (it != cache.end()) return it->second.ok ? &it->second : nullptr;
 
     CachedFile& f = cache[path];
-    std::string data;
-    if (!FileUtils::instance().readFile(path, data) || !ParticleConfig::parse(data, f.config)) {
+    std::string data, why;
+    // A file far larger than any particle file is not read in at all.
+    struct stat st;
+    const bool small = ::stat(path.c_str(), &st) == 0 && uint64_t(st.st_size) <= ParticleConfig::kMaxFileBytes;
+    if (!small) why = "larger than " + std::to_string(ParticleConfig::kMaxFileBytes) + " bytes";
+    if (!small || !FileUtils::instance().readFile(path, data) || !ParticleConfig::parse(data, f.config, &why)) {
         if (EventLog::instance().assetMissing(name))
-            logLine("ASSET: %s is not a readable particle file", name.c_str());
+            logLine("ASSET: %s is not a readable particle file%s", name.c_str(),
+                    why.empty() ? "" : (" (" + why + ")").c_str());
         return nullptr;
     }
     f.ok = true;
