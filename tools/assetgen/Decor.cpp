@@ -288,7 +288,8 @@ void paintPaintTab(ImageCtx& c) {
 void paintBrushStamp(ImageCtx& c) {
     // White stamps: the game tints them with the chosen colour.
     cairo_t* cr = c.cr;
-    double cx = c.w / 2, cy = c.h / 2, r = c.w / 2 - 2;
+    const double diameter = c.row && c.row->param > 0 ? std::min(c.row->param, c.w) : c.w;
+    double cx = c.w / 2, cy = c.h / 2, r = diameter / 2 - 2;
     Rgb white = hex(0xffffff);
     auto soft = [&](double hard) {
         cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);

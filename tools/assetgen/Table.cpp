@@ -169,11 +169,13 @@ const std::vector<ImageRow>& imageTable() {
         {"playarea_giveme_hand1.png", {}, {}, 320, 320, paintHighFiveHand, 0, {}, ""},
         // Shown unscaled in place of the captured picture, so it is window-sized.
         {"Background_Drawing.png",   {}, {}, 320, 480, paintDrawingBackground},
-        {"Main_Brush_%d.png",        {1}, {}, 40, 40, paintBrushStamp},
-        {"Main_Brush_%d.png",        {2}, {}, 28, 28, paintBrushStamp},
-        {"Main_Brush_%d.png",        {3}, {}, 64, 64, paintBrushStamp},
-        {"Main_Brush_%d.png",        {4}, {}, 20, 20, paintBrushStamp},
-        {"Main_Brush_%d.png",        seq(5, 12), {}, 48, 48, paintBrushStamp},
+        // One texture size for every brush: the paint scene's brush keeps its texture rectangle
+        // when the brush changes. The param is the stamp's own diameter inside it.
+        {"Main_Brush_%d.png",        {1}, {}, 64, 64, paintBrushStamp, 40},
+        {"Main_Brush_%d.png",        {2}, {}, 64, 64, paintBrushStamp, 28},
+        {"Main_Brush_%d.png",        {3}, {}, 64, 64, paintBrushStamp, 64},
+        {"Main_Brush_%d.png",        {4}, {}, 64, 64, paintBrushStamp, 20},
+        {"Main_Brush_%d.png",        seq(5, 12), {}, 64, 64, paintBrushStamp, 48},
         {"eraser.png",               {}, {}, 70, 120, paintEraser},
         {"multicolor.png",           {}, {}, 70, 120, paintRainbowPencil},
         {"pencil-icon01.png",        {}, {}, 70, 120, paintPencil, 1},
