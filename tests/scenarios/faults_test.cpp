@@ -350,6 +350,37 @@ TEST_P(WritableFolder, WritesFailWithOneLogLineAndTheOldStoreSurvives) {
 INSTANTIATE_TEST_SUITE_P(Table, WritableFolder, ::testing::Values("read-only", "full"),
                          [](const auto& info) { return std::string(info.param == std::string("full") ? "full" : "read_only"); });
 
+// The high five's capture into a folder that cannot take it: the save is reported failed once,
+// the picture from before stays whole beside no temporary file, and the paint scene still opens.
+class CaptureIntoFolder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CaptureIntoFolder, FailsWithOneLineAndKeepsTheOldPicture) {
+    if (::geteuid() != 0 || !haveTool("unshare -m true"))
+        GTEST_SKIP() << "needs root and mount namespaces (unshare -m)";
+    TempDir before, after;
+    const std::string old = "the picture of an earlier high five";
+    std::ofstream(before.path() + "/Image_Save.png") << old;
+    Wrapper wrap(kDataFolderWrapper);
+    RunOptions o;
+    o.env = {{"MT_MODE", GetParam()}, {"MT_BEFORE", before.path()}, {"MT_AFTER", after.path()}};
+    // Straight into the scene, then a touch on the hand.
+    const std::string script = "start-scene give_me_high_five\nframes 3\nwait 1\nunits canvas\ntap 387 180\nunits points\nwait 3\n";
+    GameRun run = scenario::play(script, o);
+    ASSERT_TRUE(endedCleanly(run)) << run;
+
+    const std::string saved = run.dataDir + "/Image_Save.png";
+    EXPECT_EQ(countLines(run, "save", saved + " failed"), 1) << run;
+    EXPECT_EQ(countLines(run, "save", saved + " ok"), 0) << run;
+    EXPECT_TRUE(entered(run, "Design")) << run;
+    EXPECT_EQ(readAll(after.path() + "/Image_Save.png"), old);
+    for (const auto& e : fs::directory_iterator(after.path()))
+        EXPECT_TRUE(e.path().filename() == "Image_Save.png" || e.path().filename() == "UserDefault.json")
+            << "left behind: " << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CaptureIntoFolder, ::testing::Values("read-only", "full"),
+                         [](const auto& info) { return std::string(info.param == std::string("full") ? "full" : "read_only"); });
+
 TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
     if (::geteuid() != 0 || !haveTool("unshare -n true") || !haveTool("strace -V"))
         GTEST_SKIP() << "needs root, network namespaces (unshare -n) and strace";

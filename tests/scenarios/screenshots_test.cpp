@@ -176,6 +176,10 @@ std::string tapFront() { return kTapFront; }
 std::string tapSelectionBack() { return "units canvas\ntap 640 850\nunits points\n"; }
 std::string toStageSettings() { return toStage() + tapAt(kSettingsButton) + "wait 1.2\n"; }
 std::string tapHome() { return tapAt(kHomeButton); }
+// The high-five scene, reached from its start, and the touch on its hand that hands over to the
+// paint scene 2 s later.
+std::string toHighFive() { return "start-scene give_me_high_five\nframes 3\nwait 1\nexpect-scene give_me_high_five\n"; }
+std::string tapHand() { return "units canvas\ntap 387 180\nunits points\n"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Game, Midway,
@@ -183,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"title_to_selection", toTitle, tapPlay, "ProgressOutIn 0.5 Lvel_screen"},
         Road{"selection_to_story", toSelection, tapFront, "ProgressRadialClockwise 0.1 story_view"},
         Road{"selection_back_to_title", toSelection, tapSelectionBack, "MoveInLeft 0.5 HelloWorld"},
-        Road{"stage_home_to_title", toStageSettings, tapHome, "SlideInLeft 0.5 HelloWorld"}),
+        Road{"stage_home_to_title", toStageSettings, tapHome, "SlideInLeft 0.5 HelloWorld"},
+        Road{"highfive_to_paint", toHighFive, tapHand, "ProgressRadialClockwise 0.5 Design"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every scene reachable so far, settled: a full frame with a picture in it.
@@ -198,6 +203,7 @@ TEST(Screens, EachSceneSettled) {
         {"selection", toSelection(), "Lvel_screen"},
         {"story", toStory(), "story_view"},
         {"stage1", toStage(), "Playarea1"},
+        {"highfive", toHighFive(), "give_me_high_five"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
