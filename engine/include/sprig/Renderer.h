@@ -70,6 +70,10 @@ public:
     ~Renderer();
     static Renderer* current();  // null when nothing can draw (a headless run before its first draw)
     static void setCurrent(Renderer* r);
+    // Called after each frame's outermost target ends, before the device's endFrame: work that
+    // should come a little at a time (uploads made ahead). One hook for the process; null clears.
+    using FrameEndHook = void (*)(Renderer&);
+    static void setFrameEndHook(FrameEndHook hook);
 
     GpuDevice& device() { return *m_device; }
     // Unique per Renderer in the process; a texture handle is only valid with the serial that
@@ -87,6 +91,10 @@ public:
     void drawTriangles(Texture* tex, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx, int ni);
     // Draws everything pending.
     void flush();
+    // The quad cut to the texels of tex that can show (Texture::visibleBox), for a blend under
+    // which zero texels change nothing; otherwise, or for a quad that is not a parallelogram over
+    // an axis-aligned texture rectangle, the quad as it is. False when nothing of it can show.
+    static bool trimQuad(const Texture& tex, BlendFunc blend, const Vertex in[4], Vertex out[4]);
 
     // Replace or free a texture of this renderer's device, first drawing any pending batch that
     // uses it, so quads submitted earlier show the old pixels.

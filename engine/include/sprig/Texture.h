@@ -11,6 +11,11 @@
 namespace sprig {
 
 struct Image {
+    // The largest picture a decode accepts: what the GL of an ordinary phone can hold as one
+    // texture (64 MB of pixels). Larger files are refused before anything is allocated.
+    static constexpr int kMaxSide = 4096;
+    static constexpr uint64_t kMaxPixels = uint64_t(kMaxSide) * kMaxSide;
+
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // top row first, width*height*4 bytes
     bool premultiplied = false;
@@ -19,15 +24,32 @@ struct Image {
     // missing or not a readable PNG.
     bool loadPng(const std::string& path);
     bool loadPngFromMemory(const uint8_t* data, size_t size);
+    // The size a PNG file's header claims, read without decoding; false when the file is missing
+    // or does not start like a PNG. The claim is checked again when the file is decoded.
+    static bool pngSize(const std::string& path, int& w, int& h);
     // Writes a PNG (RGB or RGBA) through a temporary file and a rename, so a failed write never
     // leaves a torn file. Un-premultiplies when the image is premultiplied.
     bool savePng(const std::string& path, bool withAlpha) const;
 };
 
+// A rectangle of texels, [x0, x1) x [y0, y1), top row 0.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const TexelBox&) const = default;
+};
+
+// The smallest box holding every texel that is not all zero, grown by one texel on each side and
+// kept inside the image: linear filtering outside it samples only zero texels, which leave the
+// picture under them unchanged. Empty for an image with no such texel.
+TexelBox visibleTexels(const Image& image);
+
 class Texture : public Ref {
 public:
     // Takes the pixels over. Autoreleased.
     static Texture* create(Image image, std::string key = {});
+    // The same, with the visible box already found (by a decoding thread).
+    static Texture* create(Image image, std::string key, const TexelBox& visible);
     ~Texture() override;
 
     int pixelsWide() const { return m_image.width; }
@@ -36,6 +58,10 @@ public:
     bool hasPremultipliedAlpha() const { return m_image.premultiplied; }
     const Image& image() const { return m_image; }
     const std::string& key() const { return m_key; }
+    // Texels that can show (see visibleTexels), found once when the texture is made; the whole
+    // image for pictures whose pixels change later and for GPU-only textures. The renderer trims
+    // quads to it so that the rasteriser skips the transparent margins of a picture.
+    const TexelBox& visibleBox() const { return m_visible; }
 
     // GPU texture name, uploading the pixels on first use (and again after setPixelsChanged, or
     // when a new renderer replaced the one that held it). 0 when nothing can be drawn: no current
@@ -45,7 +71,16 @@ public:
     // For render targets: a texture that lives only on the GPU, with premultiplied content. Takes
     // the handle over from the current renderer's device and frees it when it dies. Autoreleased.
     static Texture* createForGpu(uint32_t handle, int w, int h);
-    void setPixelsChanged() { m_dirty = true; }
+    // Takes over a GPU copy of exactly these pixels, made ahead by the given renderer's device.
+    void adoptGpuCopy(uint32_t handle, uint64_t rendererSerial) {
+        m_handle = handle;
+        m_owner = handle ? rendererSerial : 0;
+        m_dirty = handle == 0;
+    }
+    void setPixelsChanged() {
+        m_dirty = true;
+        m_visible = {0, 0, m_image.width, m_image.height};
+    }
 
     // Live Texture objects in the process; soak tests sample it to find leaks.
     static int liveCount();
@@ -55,6 +90,7 @@ private:
 
     Image m_image;
     std::string m_key;
+    TexelBox m_visible;
     uint32_t m_handle = 0;
     uint64_t m_owner = 0;  // serial of the Renderer whose device holds m_handle (0: none)
     bool m_dirty = true;

@@ -2,8 +2,10 @@
 // call, and the draw calls of a frame reach the device as one list, so vertices upload once.
 #include "sprig/Renderer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 #include "render/RenderLog.h"
@@ -23,6 +25,7 @@ constexpr int kListIndices = kMaxQuads * 6 * 4;
 constexpr size_t kMaxRanges = 16384;
 
 Renderer* s_current = nullptr;
+Renderer::FrameEndHook s_frameEndHook = nullptr;
 std::atomic<uint64_t> s_nextSerial{1};
 
 }  // namespace
@@ -49,6 +52,7 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::current() { return s_current; }
 void Renderer::setCurrent(Renderer* r) { s_current = r; }
+void Renderer::setFrameEndHook(FrameEndHook hook) { s_frameEndHook = hook; }
 
 void Renderer::applyTarget(const TargetState& t) {
     m_device->bindTarget(t.target, t.vx, t.vy, t.vw, t.vh);
@@ -70,10 +74,12 @@ void Renderer::endTarget() {
     if (m_targets.empty()) return;
     m_targets.pop_back();
     // Nested targets (a render texture drawn during the frame) hand the outer one back.
-    if (!m_targets.empty())
+    if (!m_targets.empty()) {
         applyTarget(m_targets.back());
-    else
-        m_device->endFrame();
+        return;
+    }
+    if (s_frameEndHook && s_current == this) s_frameEndHook(*this);
+    m_device->endFrame();
 }
 
 void Renderer::clear(Color4F c) {
@@ -123,11 +129,76 @@ bool Renderer::listUses(uint32_t tex) const {
     return false;
 }
 
+namespace {
+
+// Zero texels leave the target unchanged only when the target's factor is one wherever the
+// source is zero.
+bool zeroTexelsLeaveTarget(BlendFunc b) {
+    return b.dst == BlendFunc::ONE || b.dst == BlendFunc::ONE_MINUS_SRC_ALPHA ||
+           b.dst == BlendFunc::ONE_MINUS_SRC_COLOR;
+}
+
+inline bool near(float a, float b, float scale) { return std::fabs(a - b) <= 1e-4f * scale; }
+
+}  // namespace
+
+// A quad is a parallelogram with an axis-aligned texture rectangle (every sprite is): cutting it
+// to the texels that can show gives the same picture with fewer pixels to fill.
+// Texture coordinates interpolate over the new corners as they did over the old ones, up to
+// rounding: a sample may land a step of the sampler's filter weights away (1/255 at most a layer).
+bool Renderer::trimQuad(const Texture& tex, BlendFunc blend, const Vertex in[4], Vertex out[4]) {
+    std::memcpy(out, in, 4 * sizeof(Vertex));
+    const TexelBox& box = tex.visibleBox();
+    const int w = tex.pixelsWide(), h = tex.pixelsHigh();
+    if (!zeroTexelsLeaveTarget(blend) || w <= 0 || h <= 0) return true;
+    if (box.empty()) return false;
+    if (box == TexelBox{0, 0, w, h}) return true;
+    // bl, br, tl, tr: u runs along bl -> br, v along bl -> tl; one colour for the whole quad.
+    const Vertex &bl = in[0], &br = in[1], &tl = in[2], &tr = in[3];
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return true;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&in[i].r, &in[0].r, 4) != 0) return true;
+    const float ex = br.x - bl.x, ey = br.y - bl.y, fx = tl.x - bl.x, fy = tl.y - bl.y;
+    const float scale = std::fabs(ex) + std::fabs(ey) + std::fabs(fx) + std::fabs(fy) + 1.0f;
+    if (!near(tr.x, bl.x + ex + fx, scale) || !near(tr.y, bl.y + ey + fy, scale)) return true;
+
+    // The texture rectangle's ends along each axis, cut to the box: as fractions s, t of the quad.
+    auto cut = [](double a, double b, double lo, double hi, double& s0, double& s1) {
+        if (a == b) return a >= lo && a <= hi;
+        const double from = std::max(std::min(a, b), lo), to = std::min(std::max(a, b), hi);
+        if (from >= to) return false;
+        s0 = ((a < b ? from : to) - a) / (b - a);
+        s1 = ((a < b ? to : from) - a) / (b - a);
+        return true;
+    };
+    double s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    if (!cut(bl.u, br.u, double(box.x0) / w, double(box.x1) / w, s0, s1)) return false;
+    if (!cut(bl.v, tl.v, double(box.y0) / h, double(box.y1) / h, t0, t1)) return false;
+    if (s0 <= 0 && s1 >= 1 && t0 <= 0 && t1 >= 1) return true;
+
+    // Corners in double precision, rounded once: the cut quad's texture coordinates then follow
+    // the whole quad's as closely as floats can hold them.
+    const double ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    for (int i = 0; i < 4; ++i) {
+        const double s = ss[i], t = ts[i];
+        out[i].x = float(double(bl.x) + s * (double(br.x) - bl.x) + t * (double(tl.x) - bl.x));
+        out[i].y = float(double(bl.y) + s * (double(br.y) - bl.y) + t * (double(tl.y) - bl.y));
+        out[i].u = float(double(bl.u) + s * (double(br.u) - bl.u));
+        out[i].v = float(double(bl.v) + t * (double(tl.v) - bl.v));
+    }
+    return true;
+}
+
 void Renderer::drawQuad(Texture* tex, BlendFunc blend, const Vertex quad[4]) {
     uint32_t handle = tex ? tex->gpuHandle() : 0;
     if (tex && handle == 0) return;  // an empty or unusable texture draws nothing, not a white box
+    Vertex trimmed[4];
+    if (tex && !trimQuad(*tex, blend, quad, trimmed)) {
+        ++m_stats.quads;  // submitted, but nothing of it can show
+        return;
+    }
     const int segment = reserveBatch(handle, blend, 4, 6);
-    std::memcpy(&m_vertices[m_vertexCount], quad, 4 * sizeof(Vertex));
+    std::memcpy(&m_vertices[m_vertexCount], tex ? trimmed : quad, 4 * sizeof(Vertex));
     auto base = uint16_t(m_vertexCount - segment);
     uint16_t* i = &m_indices[m_indexCount];
     // bl, br, tl, tr: two triangles sharing the br-tl diagonal.

@@ -1,6 +1,9 @@
 // Texture: CPU pixels plus a lazily made GPU copy owned by one renderer.
 #include "sprig/Texture.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "sprig/Renderer.h"
 
 namespace sprig {
@@ -20,10 +23,51 @@ Texture::~Texture() {
 
 int Texture::liveCount() { return s_liveTextures; }
 
+TexelBox visibleTexels(const Image& img) {
+    const int w = img.width, h = img.height;
+    if (w <= 0 || h <= 0 || img.rgba.size() != size_t(w) * size_t(h) * 4) return {};
+    // Pixels are read as 32-bit words: a texel shows unless all four bytes are zero.
+    const uint8_t* px = img.rgba.data();
+    auto texel = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, px + (size_t(y) * size_t(w) + size_t(x)) * 4, 4);
+        return v;
+    };
+    auto rowEmpty = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (texel(x, y)) return false;
+        return true;
+    };
+    int y0 = 0, y1 = h;
+    while (y0 < h && rowEmpty(y0)) ++y0;
+    if (y0 == h) return {};
+    while (rowEmpty(y1 - 1)) --y1;
+    int x0 = w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        int a = 0;
+        while (a < x0 && !texel(a, y)) ++a;
+        x0 = std::min(x0, a);
+        int b = w;
+        while (b > x1 && !texel(b - 1, y)) --b;
+        x1 = std::max(x1, b);
+    }
+    return {std::max(0, x0 - 1), std::max(0, y0 - 1), std::min(w, x1 + 1), std::min(h, y1 + 1)};
+}
+
 Texture* Texture::create(Image image, std::string key) {
     auto* t = new Texture();
     t->m_image = std::move(image);
     t->m_key = std::move(key);
+    t->m_visible = visibleTexels(t->m_image);
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::create(Image image, std::string key, const TexelBox& visible) {
+    auto* t = new Texture();
+    t->m_image = std::move(image);
+    t->m_key = std::move(key);
+    t->m_visible = visible;
     t->autorelease();
     return t;
 }
@@ -33,6 +77,7 @@ Texture* Texture::createForGpu(uint32_t handle, int w, int h) {
     t->m_image.width = w;
     t->m_image.height = h;
     t->m_image.premultiplied = true;  // drawn with premultiplied colours, like everything else
+    t->m_visible = {0, 0, w, h};
     t->m_handle = handle;
     Renderer* r = Renderer::current();
     t->m_owner = r ? r->serial() : 0;
