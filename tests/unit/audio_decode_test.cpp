@@ -14,11 +14,13 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "../../engine/src/audio/sdl/ClipDecoder.h"
+#include "../../engine/src/audio/sdl/ClipLoader.h"
 #include "../../engine/src/audio/sdl/SdlAudioDevice.h"
 #include "sprig/Audio.h"
 #include "sprig/Log.h"
@@ -295,6 +297,97 @@ TEST_F(ClipFiles, BrokenClipIsLoggedOnceAndPlaysSilence) {
             EXPECT_NE(l.find("Broken.m4a"), std::string::npos) << l;
         }
     EXPECT_EQ(audioLines, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hostile clips: long decodes, other protocols and containers, a decode that runs out of memory.
+
+// The same short MP3 over and over: each copy plays on, so the file decodes to copies seconds.
+std::string repeatedMp3(const std::string& one, int copies) {
+    std::ifstream in(one, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    for (int i = 0; i < copies; ++i) out += bytes;
+    return out;
+}
+
+TEST_F(ClipFiles, AClipThatDecodesBeyondTheCapFailsWithoutHoldingIt) {
+    ASSERT_EQ(encodeClip(path("one.mp3"), tone(1.0, 44100, 1, 441), 1, 44100), "");
+    ASSERT_EQ(encodeClip(path("three.m4a"), tone(3.0, 44100, 1, 441), 1, 44100), "");
+    writeBytes("many.mp3", repeatedMp3(path("one.mp3"), 3));
+    for (const char* file : {"many.mp3", "three.m4a"}) {
+        SCOPED_TRACE(file);
+        PcmClip clip;
+        std::string error;
+        EXPECT_FALSE(sprig::decodeClip(path(file), clip, error, 2.0));
+        EXPECT_NE(error.find("more than 2 s"), std::string::npos) << error;
+        EXPECT_TRUE(clip.samples.empty());
+        EXPECT_TRUE(sprig::decodeClip(path(file), clip, error, 4.0)) << error;
+        EXPECT_GT(clip.frames(), 44100 * 2);
+    }
+}
+
+// 1 s of 16-bit mono PCM in a WAV file: a container FFmpeg reads, but not one the pack uses.
+std::string wavFile() {
+    const uint32_t n = 44100;
+    std::string s;
+    auto le = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xff);
+    };
+    s += "RIFF";
+    le(36 + n * 2, 4);
+    s += "WAVEfmt ";
+    le(16, 4), le(1, 2), le(1, 2), le(44100, 4), le(44100 * 2, 4), le(2, 2), le(16, 2);
+    s += "data";
+    le(n * 2, 4);
+    for (uint32_t i = 0; i < n; ++i) le(uint32_t(int16_t(8000 * std::sin(2 * kPi * 441 * i / 44100.0))), 2);
+    return s;
+}
+
+TEST_F(ClipFiles, OnlyLocalFilesInThePacksContainersAreOpened) {
+    ASSERT_EQ(encodeClip(path("hit.m4a"), tone(0.2, 44100, 1, 441), 1, 44100), "");
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a network address", "http://127.0.0.1:9/hit.m4a"},
+        {"another protocol", "concat:" + path("hit.m4a") + "|" + path("hit.m4a")},
+        {"a WAV file", writeBytes("tone.m4a", wavFile())},
+        {"a playlist naming a clip", writeBytes("list.m4a", "ffconcat version 1.0\nfile 'hit.m4a'\n")},
+    };
+    for (const Case& c : cases) {
+        PcmClip clip;
+        std::string error;
+        EXPECT_FALSE(sprig::decodeClip(c.path, clip, error)) << c.what;
+        EXPECT_TRUE(clip.samples.empty()) << c.what;
+    }
+    // A file name that only looks like a URL is still the file it names.
+    fs::copy_file(path("hit.m4a"), path("http:hit.m4a"));
+    PcmClip clip;
+    std::string error;
+    EXPECT_TRUE(sprig::decodeClip(path("http:hit.m4a"), clip, error)) << error;
+}
+
+// Whatever a decode throws fails its clip alone: the workers live on and decode the rest.
+TEST_F(ClipFiles, ADecodeThatRunsOutOfMemoryFailsItsClipAndTheWorkersGoOn) {
+    ASSERT_EQ(encodeClip(path("hit.m4a"), tone(0.2, 44100, 1, 441), 1, 44100), "");
+    sprig::ClipLoader loader(2, [](const std::string& p, PcmClip& out, std::string& error) -> bool {
+        if (p.find("huge") != std::string::npos) throw std::bad_alloc();
+        if (p.find("odd") != std::string::npos) throw 7;
+        return sprig::decodeClip(p, out, error);
+    });
+    sprig::ClipSlot* huge = loader.request(path("huge.m4a"), false);
+    sprig::ClipSlot* odd = loader.request(path("odd.m4a"), false);
+    loader.waitIdle();
+    sprig::ClipSlot* good = loader.request(path("hit.m4a"), true);
+    loader.waitIdle();
+    EXPECT_EQ(huge->state.load(), sprig::ClipSlot::State::Failed);
+    EXPECT_EQ(huge->error, "does not fit in memory");
+    EXPECT_EQ(odd->state.load(), sprig::ClipSlot::State::Failed);
+    EXPECT_EQ(good->state.load(), sprig::ClipSlot::State::Ready);
+    EXPECT_EQ(loader.takeFailures().size(), 2u);
+    EXPECT_TRUE(loader.takeFailures().empty()) << "a failure is reported once";
 }
 
 // A machine without sound output gets one line and a device that takes every call in silence.

@@ -14,6 +14,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
@@ -56,8 +57,16 @@ bool lengthIsExact(const AVInputFormat* f) {
 // Bogus headers must not make us reserve gigabytes up front.
 constexpr int64_t kMaxReserveFrames = int64_t(kMixRate) * 120;
 
+// What FFmpeg may use to read a clip: the local file protocol, the containers the pack uses, and
+// their audio codecs. Anything else (a network protocol, a playlist that names other files, a
+// demuxer with a history of hostile-file bugs) is refused before it is tried.
+constexpr const char* kProtocols = "file";
+constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2,mp3";
+constexpr AVCodecID kCodecs[] = {AV_CODEC_ID_AAC, AV_CODEC_ID_MP3};
+
 class Decoder {
 public:
+    explicit Decoder(double maxSeconds) : m_maxFrames(int64_t(maxSeconds * kMixRate)) {}
     bool run(const std::string& path, PcmClip& out, std::string& error);
 
 private:
@@ -67,6 +76,7 @@ private:
     std::unique_ptr<SwrContext, SwrCloser> m_swr;
     int m_outChannels = 0;  // 1 for a mono source (spread to both sides at full level), else 2
     std::vector<float> m_scratch;
+    const int64_t m_maxFrames;  // output frames at most
 };
 
 bool Decoder::openResampler(const AVFrame* f, std::string& error) {
@@ -103,6 +113,10 @@ bool Decoder::convert(const uint8_t* const* in, int n, PcmClip& out, std::string
             error = "resampling failed: " + avError(got);
             return false;
         }
+        if (out.frames() + got > m_maxFrames) {
+            error = "decodes to more than " + std::to_string(m_maxFrames / kMixRate) + " s of sound";
+            return false;
+        }
         if (m_outChannels == 1) {
             for (int i = 0; i < got; ++i) {
                 out.samples.push_back(m_scratch[size_t(i)]);
@@ -116,8 +130,18 @@ bool Decoder::convert(const uint8_t* const* in, int n, PcmClip& out, std::string
 }
 
 bool Decoder::run(const std::string& path, PcmClip& out, std::string& error) {
-    AVFormatContext* rawFmt = nullptr;
-    int rc = avformat_open_input(&rawFmt, path.c_str(), nullptr, nullptr);
+    AVFormatContext* rawFmt = avformat_alloc_context();
+    if (!rawFmt) {
+        error = "out of memory";
+        return false;
+    }
+    AVDictionary* opts = nullptr;
+    av_dict_set(&opts, "protocol_whitelist", kProtocols, 0);
+    rawFmt->format_whitelist = av_strdup(kContainers);
+    // "file:" first, so that a name with a colon or one that looks like a URL stays a file name.
+    const std::string url = "file:" + path;
+    int rc = avformat_open_input(&rawFmt, url.c_str(), nullptr, &opts);
+    av_dict_free(&opts);
     if (rc < 0) {
         error = "cannot be read: " + avError(rc);
         return false;
@@ -131,6 +155,10 @@ bool Decoder::run(const std::string& path, PcmClip& out, std::string& error) {
     int index = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index < 0 || !codec) {
         error = index == AVERROR_DECODER_NOT_FOUND ? "has no decoder for its audio" : "has no audio stream";
+        return false;
+    }
+    if (std::find(std::begin(kCodecs), std::end(kCodecs), codec->id) == std::end(kCodecs)) {
+        error = std::string("holds ") + codec->name + " sound, which the game does not play";
         return false;
     }
     AVStream* stream = fmt->streams[index];
@@ -151,6 +179,10 @@ bool Decoder::run(const std::string& path, PcmClip& out, std::string& error) {
     int64_t keep = -1;  // input frames to keep; -1: all the decoder gives
     if (lengthIsExact(fmt->iformat) && stream->duration > 0)
         keep = av_rescale_q(stream->duration, stream->time_base, AVRational{1, dec->sample_rate});
+    if (keep > int64_t(double(m_maxFrames) * dec->sample_rate / kMixRate) + dec->sample_rate) {
+        error = "runs for more than " + std::to_string(m_maxFrames / kMixRate) + " s";
+        return false;
+    }
     if (stream->duration > 0) {
         int64_t est = av_rescale_q(stream->duration, stream->time_base, AVRational{1, kMixRate});
         out.samples.reserve(size_t(std::clamp<int64_t>(est + 64, 0, kMaxReserveFrames)) * kMixChannels);
@@ -204,11 +236,11 @@ void quietCodecLog() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
-bool decodeClip(const std::string& path, PcmClip& out, std::string& error) {
+bool decodeClip(const std::string& path, PcmClip& out, std::string& error, double maxSeconds) {
     quietCodecLog();
     out.samples.clear();
     error.clear();
-    return Decoder().run(path, out, error);
+    return Decoder(maxSeconds).run(path, out, error);
 }
 
 }  // namespace sprig
@@ -219,7 +251,7 @@ namespace sprig {
 
 void quietCodecLog() {}
 
-bool decodeClip(const std::string&, PcmClip& out, std::string& error) {
+bool decodeClip(const std::string&, PcmClip& out, std::string& error, double) {
     out.samples.clear();
     error = "cannot be decoded: this build has no FFmpeg";
     return false;

@@ -1,10 +1,13 @@
 #include "audio/sdl/ClipLoader.h"
 
 #include <algorithm>
+#include <new>
 
 namespace sprig {
 
-ClipLoader::ClipLoader(int workers) {
+ClipLoader::ClipLoader(int workers, Decode decode) : m_decode(std::move(decode)) {
+    if (!m_decode)
+        m_decode = [](const std::string& path, PcmClip& out, std::string& error) { return decodeClip(path, out, error); };
     workers = std::max(1, workers);
     m_threads.reserve(size_t(workers));
     for (int i = 0; i < workers; ++i) m_threads.emplace_back([this] { work(); });
@@ -65,6 +68,26 @@ void ClipLoader::waitIdle() {
     m_idle.wait(lock, [this] { return m_queue.empty() && m_busy == 0; });
 }
 
+bool ClipLoader::decodeOne(const std::string& path, PcmClip& pcm, std::string& error) noexcept {
+    // An exception must not leave a worker (that would end the process), and the clip it was
+    // decoding must not stay "decoding" for ever: it fails, and plays silence.
+    const char* why;
+    try {
+        return m_decode(path, pcm, error);
+    } catch (const std::bad_alloc&) {
+        why = "does not fit in memory";
+    } catch (...) {
+        why = "could not be decoded";
+    }
+    pcm = PcmClip{};  // what it held goes back first
+    try {
+        error = why;
+    } catch (...) {
+        error.clear();  // no memory even for the reason: the path alone is logged
+    }
+    return false;
+}
+
 void ClipLoader::work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -78,7 +101,7 @@ void ClipLoader::work() {
 
         PcmClip pcm;
         std::string error;
-        bool ok = decodeClip(slot->path, pcm, error);
+        bool ok = decodeOne(slot->path, pcm, error);
 
         lock.lock();
         if (ok) {
@@ -87,7 +110,10 @@ void ClipLoader::work() {
         } else {
             slot->error = std::move(error);
             slot->state.store(ClipSlot::State::Failed, std::memory_order_release);
-            m_failed.push_back(slot);
+            try {
+                m_failed.push_back(slot);  // reported once; a failure to note it only loses the log line
+            } catch (...) {
+            }
         }
         --m_busy;
         if (m_queue.empty() && m_busy == 0) m_idle.notify_all();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,8 +31,10 @@ struct ClipSlot {
 
 class ClipLoader {
 public:
-    // workers: decoding threads, at least one.
-    explicit ClipLoader(int workers);
+    using Decode = std::function<bool(const std::string& path, PcmClip& out, std::string& error)>;
+    // workers: decoding threads, at least one. decode: how a clip is decoded (tests stand in
+    // their own); a decode that runs out of memory, or throws anything else, fails its clip only.
+    explicit ClipLoader(int workers, Decode decode = nullptr);
     // Waits for the decodes in progress (a clip takes milliseconds) and drops the queued ones.
     ~ClipLoader();
     ClipLoader(const ClipLoader&) = delete;
@@ -51,6 +54,10 @@ public:
 
 private:
     void work();
+    // One decode, with whatever it throws turned into a failure.
+    bool decodeOne(const std::string& path, PcmClip& pcm, std::string& error) noexcept;
+
+    Decode m_decode;
 
     std::map<std::string, std::unique_ptr<ClipSlot>> m_slots;  // main thread only
 
