@@ -6,6 +6,7 @@
 #include "sprig/Node.h"
 #include "sprig/Renderer.h"
 #include "sprig/Texture.h"
+#include "sprig/TextureCache.h"
 
 namespace sprig {
 
@@ -36,23 +37,6 @@ public:
 
 private:
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
-};
-
-// Keyed by the full resolved path. A missing or unreadable image is reported once per name.
-class TextureCache {
-public:
-    static TextureCache& instance();
-    // Null when the image cannot be found or read.
-    Texture* addImage(const std::string& name);
-    void removeUnusedTextures();
-    void removeAllTextures() { m_textures.clear(); }
-    void removeTextureForKey(const std::string& name);
-    size_t size() const { return m_textures.size(); }
-    // "name (w x h) bytes" lines and a total, for the memory report.
-    std::vector<std::string> describe() const;
-
-private:
-    std::map<std::string, RefPtr<Texture>> m_textures;
 };
 
 class Sprite : public Node {

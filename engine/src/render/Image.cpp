@@ -19,8 +19,8 @@ namespace sprig {
 namespace {
 
 // Corrupt headers can claim absurd sizes; refuse them before allocating.
-constexpr uint32_t kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+constexpr uint32_t kMaxSide = uint32_t(Image::kMaxSide);
+constexpr uint64_t kMaxPixels = Image::kMaxPixels;
 
 struct MemoryReader {
     const uint8_t* data;
@@ -133,6 +133,23 @@ bool Image::loadPng(const std::string& path) {
     ok = ok && !std::ferror(f);
     std::fclose(f);
     return ok && loadPngFromMemory(bytes.data(), bytes.size());
+}
+
+bool Image::pngSize(const std::string& path, int& w, int& h) {
+    w = h = 0;
+    uint8_t head[24];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    // The signature, then the IHDR chunk: length 13, type, width and height (big-endian).
+    if (!read || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+    const uint32_t pw = be32(head + 16), ph = be32(head + 20);
+    if (pw == 0 || ph == 0 || pw > 0x7fffffffu || ph > 0x7fffffffu) return false;
+    w = int(pw);
+    h = int(ph);
+    return true;
 }
 
 bool Image::loadPngFromMemory(const uint8_t* data, size_t size) {

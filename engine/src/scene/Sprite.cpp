@@ -43,58 +43,6 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::erase_if(m_frames, [](const auto& kv) { return kv.second->referenceCount() == 1; });
 }
 
-// --- textures ---------------------------------------------------------------------------------
-
-TextureCache& TextureCache::instance() {
-    static TextureCache c;
-    return c;
-}
-
-Texture* TextureCache::addImage(const std::string& name) {
-    if (name.empty()) return nullptr;
-    std::string path = FileUtils::instance().fullPath(name);
-    if (path.empty()) {
-        EventLog::instance().assetMissing(name);
-        return nullptr;
-    }
-    auto it = m_textures.find(path);
-    if (it != m_textures.end()) return it->second.get();
-    Image img;
-    if (!img.loadPng(path)) {
-        if (EventLog::instance().assetMissing(name)) logLine("ASSET: cannot read image %s", name.c_str());
-        return nullptr;
-    }
-    Texture* t = Texture::create(std::move(img), path);
-    m_textures[path] = t;
-    return t;
-}
-
-void TextureCache::removeUnusedTextures() {
-    std::erase_if(m_textures, [](const auto& kv) { return kv.second->referenceCount() == 1; });
-}
-
-void TextureCache::removeTextureForKey(const std::string& name) {
-    std::string path = FileUtils::instance().fullPath(name);
-    m_textures.erase(path.empty() ? name : path);
-}
-
-std::vector<std::string> TextureCache::describe() const {
-    std::vector<std::string> out;
-    size_t total = 0;
-    for (auto& [path, t] : m_textures) {
-        size_t bytes = size_t(t->pixelsWide()) * size_t(t->pixelsHigh()) * 4;
-        total += bytes;
-        char line[512];
-        std::snprintf(line, sizeof line, "\"%s\" rc=%u %d x %d = %zu KB", path.c_str(), t->referenceCount(),
-                      t->pixelsWide(), t->pixelsHigh(), bytes / 1024);
-        out.emplace_back(line);
-    }
-    char line[128];
-    std::snprintf(line, sizeof line, "TextureCache: %zu textures, %.2f MB", m_textures.size(), total / (1024.0 * 1024.0));
-    out.emplace_back(line);
-    return out;
-}
-
 // --- sprite -----------------------------------------------------------------------------------
 
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }

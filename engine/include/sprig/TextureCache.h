@@ -1,0 +1,76 @@
+// The picture cache: one texture per image file, shared by every sprite that shows it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sprig/Texture.h"
+
+namespace sprig {
+
+class Renderer;
+
+// Keyed by the full resolved path. A missing or unreadable image is reported once per name.
+//
+// Memory: the decoded pixels of the cached textures count against a budget. A picture that would
+// go over it first evicts textures nothing else holds, least recently asked for first; one that
+// still does not fit is refused (reported once, like an unreadable file) rather than loaded.
+//
+// Decoding ahead: prefetch() decodes pictures on a worker thread (and, once a renderer draws,
+// uploads them a little each frame) so that a later addImage finds them ready instead of stalling
+// the frame. What addImage returns, reports and counts is the same either way: a picture not ready
+// in time is decoded on the spot, and prefetched pictures join the cache only through addImage.
+class TextureCache {
+public:
+    static constexpr size_t kDefaultBudgetBytes = size_t(192) << 20;
+
+    static TextureCache& instance();
+    ~TextureCache();
+
+    // Null when the image cannot be found or read, or does not fit the budget.
+    Texture* addImage(const std::string& name);
+    // Starts decoding these images (names as addImage takes them) off the main thread. Missing
+    // files and pictures already cached are skipped; nothing is reported.
+    void prefetch(const std::vector<std::string>& names);
+    void removeUnusedTextures();
+    void removeAllTextures();
+    void removeTextureForKey(const std::string& name);
+    size_t size() const { return m_textures.size(); }
+    // Bytes of decoded pixels held by the cached textures.
+    size_t bytes() const { return m_bytes; }
+    size_t budget() const { return m_budget; }
+    // Shrinking it evicts unused textures until the cache fits, as far as it can.
+    void setBudget(size_t bytes);
+    // "name (w x h) bytes" lines and a total, for the memory report.
+    std::vector<std::string> describe() const;
+
+    // Prefetched pictures not yet asked for (decoded or waiting), for tests.
+    size_t prefetchedCount() const;
+    // Waits until the worker has decoded everything queued (tests and benchmarks).
+    void finishPrefetch();
+
+private:
+    TextureCache();
+    struct Entry {
+        RefPtr<Texture> texture;
+        size_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    struct Prefetcher;
+
+    // Evicts unused textures, least recently used first, until `incoming` more bytes fit.
+    bool makeRoom(size_t incoming);
+    Texture* insert(const std::string& path, Image img, const TexelBox* visible);
+    void uploadPrefetched(Renderer& r);
+
+    std::map<std::string, Entry> m_textures;
+    size_t m_bytes = 0;
+    size_t m_budget = kDefaultBudgetBytes;
+    uint64_t m_useClock = 0;
+    std::unique_ptr<Prefetcher> m_prefetch;
+};
+
+}  // namespace sprig

@@ -1,0 +1,312 @@
+#include "sprig/TextureCache.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "sprig/FileUtils.h"
+#include "sprig/Log.h"
+#include "sprig/Renderer.h"
+
+namespace sprig {
+
+namespace {
+
+size_t pixelBytes(int w, int h) { return size_t(w) * size_t(h) * 4; }
+
+// Uploads of prefetched pictures, per frame: enough to have a scene's pictures on the GPU within
+// a second or so of frames, little enough that a frame never waits long on them.
+constexpr size_t kUploadBytesPerFrame = size_t(4) << 20;
+
+}  // namespace
+
+// One worker thread decoding the queue in order. Decoded pictures wait in `ready` until addImage
+// takes them, up to a memory limit of their own; the main thread may upload them meanwhile.
+struct TextureCache::Prefetcher {
+    struct Job {
+        std::string path;
+        size_t bytes = 0;  // as the header claims
+    };
+    struct Ready {
+        Image image;
+        TexelBox visible;
+        uint32_t handle = 0;  // an upload made ahead, by the renderer of `owner`
+        uint64_t owner = 0;
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::deque<Job> queue;
+    std::map<std::string, Ready> ready;  // decoded; a failed decode leaves nothing
+    std::string decoding;               // the path the worker is on, empty when idle
+    size_t heldBytes = 0;               // claimed by queue, decoding and ready together
+    size_t limitBytes = 0;
+    bool stop = false;
+    std::thread worker;
+
+    explicit Prefetcher(size_t limit) : limitBytes(limit) {
+        worker = std::thread([this] { run(); });
+    }
+    ~Prefetcher() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        worker.join();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !queue.empty(); });
+            if (stop) return;
+            Job job = std::move(queue.front());
+            queue.pop_front();
+            decoding = job.path;
+            lock.unlock();
+            Ready r;
+            bool ok = false;
+            try {
+                ok = r.image.loadPng(job.path);
+                if (ok) r.visible = visibleTexels(r.image);
+            } catch (const std::bad_alloc&) {
+                ok = false;  // the main thread decodes it on the spot and reports what it finds
+            }
+            lock.lock();
+            decoding.clear();
+            if (ok && !stop) {
+                heldBytes += r.image.rgba.size();
+                ready.emplace(job.path, std::move(r));
+            }
+            heldBytes -= job.bytes;
+            done.notify_all();
+        }
+    }
+
+    bool knows(const std::string& path) const {
+        if (decoding == path || ready.count(path)) return true;
+        for (const Job& j : queue)
+            if (j.path == path) return true;
+        return false;
+    }
+
+    // The decoded picture of path if the worker has it or is finishing it; false when it is not
+    // prefetched (or only queued: then it leaves the queue, and the caller decodes it itself).
+    bool take(const std::string& path, Ready& out) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            if (it->path == path) {
+                heldBytes -= it->bytes;
+                queue.erase(it);
+                return false;
+            }
+        }
+        done.wait(lock, [&] { return decoding != path; });
+        auto it = ready.find(path);
+        if (it == ready.end()) return false;
+        out = std::move(it->second);
+        heldBytes -= out.image.rgba.size();
+        ready.erase(it);
+        return true;
+    }
+
+    // Forgets everything not yet taken. GPU copies are freed when their renderer still draws.
+    void clear() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (const Job& j : queue) heldBytes -= j.bytes;
+        queue.clear();
+        done.wait(lock, [&] { return decoding.empty(); });
+        Renderer* r = Renderer::current();
+        for (auto& [path, entry] : ready) {
+            heldBytes -= entry.image.rgba.size();
+            if (entry.handle && r && r->serial() == entry.owner) r->releaseTexture(entry.handle);
+        }
+        ready.clear();
+    }
+};
+
+TextureCache& TextureCache::instance() {
+    static TextureCache c;
+    return c;
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    // The worker stops first; textures die with the map.
+    m_prefetch.reset();
+}
+
+bool TextureCache::makeRoom(size_t incoming) {
+    while (m_bytes + incoming > m_budget) {
+        auto victim = m_textures.end();
+        for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+            if (it->second.texture->referenceCount() != 1) continue;  // shown somewhere
+            if (victim == m_textures.end() || it->second.lastUse < victim->second.lastUse) victim = it;
+        }
+        if (victim == m_textures.end()) return false;
+        m_bytes -= victim->second.bytes;
+        m_textures.erase(victim);
+    }
+    return true;
+}
+
+Texture* TextureCache::insert(const std::string& path, Image img, const TexelBox* visible) {
+    const size_t bytes = img.rgba.size();
+    Texture* t = visible ? Texture::create(std::move(img), path, *visible) : Texture::create(std::move(img), path);
+    m_textures[path] = {t, bytes, ++m_useClock};
+    m_bytes += bytes;
+    return t;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    std::string path = FileUtils::instance().fullPath(name);
+    if (path.empty()) {
+        EventLog::instance().assetMissing(name);
+        return nullptr;
+    }
+    auto it = m_textures.find(path);
+    if (it != m_textures.end()) {
+        it->second.lastUse = ++m_useClock;
+        return it->second.texture.get();
+    }
+
+    Prefetcher::Ready pre;
+    const bool prefetched = m_prefetch && m_prefetch->take(path, pre);
+    int w = pre.image.width, h = pre.image.height;
+    if (!prefetched && !Image::pngSize(path, w, h)) w = h = 0;  // the decode below says what is wrong
+    if (w > 0 && h > 0 && uint64_t(w) * uint64_t(h) <= Image::kMaxPixels && !makeRoom(pixelBytes(w, h))) {
+        if (EventLog::instance().assetMissing(name))
+            logLine("ASSET: image %s (%d x %d) does not fit the texture budget of %zu MB", name.c_str(), w, h,
+                    m_budget >> 20);
+        if (pre.handle) {
+            Renderer* r = Renderer::current();
+            if (r && r->serial() == pre.owner) r->releaseTexture(pre.handle);
+        }
+        return nullptr;
+    }
+    if (prefetched) {
+        Texture* t = insert(path, std::move(pre.image), &pre.visible);
+        Renderer* r = Renderer::current();
+        if (pre.handle && r && r->serial() == pre.owner) t->adoptGpuCopy(pre.handle, pre.owner);
+        return t;
+    }
+    Image img;
+    if (!img.loadPng(path)) {
+        if (EventLog::instance().assetMissing(name)) logLine("ASSET: cannot read image %s", name.c_str());
+        return nullptr;
+    }
+    // The header may have lied about the size; the budget holds for what was decoded.
+    if (!makeRoom(img.rgba.size())) {
+        if (EventLog::instance().assetMissing(name))
+            logLine("ASSET: image %s (%d x %d) does not fit the texture budget of %zu MB", name.c_str(), img.width,
+                    img.height, m_budget >> 20);
+        return nullptr;
+    }
+    return insert(path, std::move(img), nullptr);
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    if (!m_prefetch) {
+        // Pictures decoded ahead may hold at most half the budget; more would only be dropped.
+        m_prefetch = std::make_unique<Prefetcher>(m_budget / 2);
+        Renderer::setFrameEndHook([](Renderer& r) { TextureCache::instance().uploadPrefetched(r); });
+    }
+    std::vector<Prefetcher::Job> jobs;
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        std::string path = FileUtils::instance().fullPath(name);
+        int w = 0, h = 0;
+        if (path.empty() || m_textures.count(path) || !Image::pngSize(path, w, h)) continue;
+        if (uint64_t(w) * uint64_t(h) > Image::kMaxPixels) continue;
+        jobs.push_back({path, pixelBytes(w, h)});
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_prefetch->mutex);
+        for (Prefetcher::Job& j : jobs) {
+            if (m_prefetch->knows(j.path)) continue;
+            if (m_prefetch->heldBytes + j.bytes > m_prefetch->limitBytes) break;
+            m_prefetch->heldBytes += j.bytes;
+            m_prefetch->queue.push_back(std::move(j));
+        }
+    }
+    m_prefetch->wake.notify_all();
+}
+
+void TextureCache::uploadPrefetched(Renderer& r) {
+    if (!m_prefetch) return;
+    size_t uploaded = 0;
+    std::lock_guard<std::mutex> lock(m_prefetch->mutex);
+    for (auto& [path, entry] : m_prefetch->ready) {
+        if (entry.handle && entry.owner == r.serial()) continue;
+        const Image& img = entry.image;
+        if (uploaded > 0 && uploaded + img.rgba.size() > kUploadBytesPerFrame) break;
+        entry.handle = r.device().createTexture(img.width, img.height, img.rgba.data());
+        entry.owner = entry.handle ? r.serial() : 0;
+        uploaded += img.rgba.size();
+        if (uploaded >= kUploadBytesPerFrame) break;
+    }
+}
+
+size_t TextureCache::prefetchedCount() const {
+    if (!m_prefetch) return 0;
+    std::lock_guard<std::mutex> lock(m_prefetch->mutex);
+    return m_prefetch->queue.size() + m_prefetch->ready.size() + (m_prefetch->decoding.empty() ? 0 : 1);
+}
+
+void TextureCache::finishPrefetch() {
+    if (!m_prefetch) return;
+    std::unique_lock<std::mutex> lock(m_prefetch->mutex);
+    m_prefetch->done.wait(lock, [&] { return m_prefetch->queue.empty() && m_prefetch->decoding.empty(); });
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(m_textures, [&](const auto& kv) {
+        if (kv.second.texture->referenceCount() != 1) return false;
+        m_bytes -= kv.second.bytes;
+        return true;
+    });
+}
+
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_bytes = 0;
+    if (m_prefetch) m_prefetch->clear();
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    std::string path = FileUtils::instance().fullPath(name);
+    auto it = m_textures.find(path.empty() ? name : path);
+    if (it == m_textures.end()) return;
+    m_bytes -= it->second.bytes;
+    m_textures.erase(it);
+}
+
+void TextureCache::setBudget(size_t bytes) {
+    m_budget = bytes;
+    makeRoom(0);
+}
+
+std::vector<std::string> TextureCache::describe() const {
+    std::vector<std::string> out;
+    size_t total = 0;
+    for (auto& [path, e] : m_textures) {
+        const Texture* t = e.texture.get();
+        size_t bytes = pixelBytes(t->pixelsWide(), t->pixelsHigh());
+        total += bytes;
+        char line[512];
+        std::snprintf(line, sizeof line, "\"%s\" rc=%u %d x %d = %zu KB", path.c_str(), t->referenceCount(),
+                      t->pixelsWide(), t->pixelsHigh(), bytes / 1024);
+        out.emplace_back(line);
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "TextureCache: %zu textures, %.2f MB", m_textures.size(), total / (1024.0 * 1024.0));
+    out.emplace_back(line);
+    return out;
+}
+
+}  // namespace sprig
