@@ -71,9 +71,14 @@ const std::vector<SceneRoute>& scenes() {
 }
 
 // The route of the last scene, which passes through the ones above it, then time to settle.
-std::string tourScript(const std::string& before = "") {
+// roadOnly stops at the first harness jump (start-scene), which reaches its scene whatever is
+// broken on the road before it.
+std::string tourScript(const std::string& before = "", bool roadOnly = false) {
     std::string s = before;
-    for (const std::string& c : scenes().back().commands) s += c + "\n";
+    for (const std::string& c : scenes().back().commands) {
+        if (roadOnly && c.rfind("start-scene", 0) == 0) break;
+        s += c + "\n";
+    }
     return s + "wait 1\n";
 }
 
@@ -171,6 +176,8 @@ const AssetCase kAssets[] = {
     {"BG.m4a", "", false},                           // the music, from launch
     {"whale.m4a", "", false},                        // the voice of the pick
     {"RobotoCondensed-Italic.ttf", "", true, true},  // the story card's text
+    {"Background_Drawing.png", "", true},            // the paint scene's picture when none was saved
+    {"Main_Brush_1.png", "", true},                  // the paint scene's first brush
 };
 
 struct AssetFault {
@@ -207,7 +214,7 @@ class BrokenAsset : public ::testing::TestWithParam<AssetFault> {};
 TEST_P(BrokenAsset, IsReportedOnceAndTheGamePlaysOn) {
     const AssetFault& c = GetParam();
     BrokenPack pack(c.asset.asset, c.fault);
-    GameRun run = scenario::play(tourScript(), {"--assets", pack.path()});
+    GameRun run = scenario::play(tourScript("", *c.asset.reaches), {"--assets", pack.path()});
     ASSERT_TRUE(endedCleanly(run)) << run;
 
     const std::string name = c.asset.asset;
@@ -380,6 +387,49 @@ TEST_P(CaptureIntoFolder, FailsWithOneLineAndKeepsTheOldPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureIntoFolder, ::testing::Values("read-only", "full"),
                          [](const auto& info) { return std::string(info.param == std::string("full") ? "full" : "read_only"); });
+
+// The paint scene's reading of the saved picture: only a file that decodes is shown; anything
+// else gives the drawing background, with one line for a file that is there but broken.
+struct SavedPictureCase {
+    const char* name;
+    std::optional<Fault> fault;  // none: a whole picture
+    const char* shown;
+};
+
+class SavedPicture : public ::testing::TestWithParam<SavedPictureCase> {};
+
+TEST_P(SavedPicture, OnlyAPictureThatDecodesIsShown) {
+    const SavedPictureCase& c = GetParam();
+    TempDir data;
+    const std::string file = data.path() + "/Image_Save.png";
+    std::string bytes = readAll(std::string(MT_ASSET_DIR) + "/main_bg.png");
+    if (c.fault == Fault::Truncated) {
+        bytes.resize(bytes.size() / 3);
+    } else if (c.fault == Fault::Corrupt) {
+        bytes = "not a picture at all";
+    }
+    if (c.fault != Fault::Missing) std::ofstream(file, std::ios::binary) << bytes;
+    RunOptions o;
+    o.dataDir = data.path();
+    o.args = {"--start-scene", "Design"};
+    GameRun run = scenario::play("frames 2\nexpect-scene Design\ndump d\n", o);
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    EXPECT_TRUE(run.dump("d").findImage(c.shown)) << run.dump("d");
+    int complaints = 0;
+    for (const auto& l : run.lines("log")) complaints += l.detail.rfind("PAINT: the saved picture", 0) == 0;
+    EXPECT_EQ(complaints, c.fault && c.fault != Fault::Missing ? 1 : 0) << run;
+    EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
+    if (c.fault != Fault::Missing) {
+        EXPECT_EQ(readAll(file), bytes) << "the reader never changes the file";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SavedPicture,
+                         ::testing::Values(SavedPictureCase{"whole", std::nullopt, "Image_Save.png"},
+                                           SavedPictureCase{"missing", Fault::Missing, "Background_Drawing.png"},
+                                           SavedPictureCase{"cut_short", Fault::Truncated, "Background_Drawing.png"},
+                                           SavedPictureCase{"not_a_png", Fault::Corrupt, "Background_Drawing.png"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
     if (::geteuid() != 0 || !haveTool("unshare -n true") || !haveTool("strace -V"))
