@@ -2,11 +2,13 @@
 """Monkey soak: plays one leg of seeded random input (monkey.py) from one scene, headless, and
 fails when the game crashes or trips a sanitizer (exit status), stops making progress (the leg
 must end within a wall-clock budget), ends early, writes a broken dump, or holds more and more:
-the `stats` counts and the dumped tree, sampled every ten simulated seconds, must level off (the
-highest sample of a second half at most 1.5 x the highest of the first half plus an allowance;
-see PER_SCENE), and next to no node may live outside the running scene.
+the `stats` counts and the dumped tree, sampled every ten simulated seconds, must level off within
+each scene, visit after visit (the highest sample of the later samples at most 1.5 x the highest of
+the earlier ones plus an allowance; see PER_SCENE), and next to no node may live outside the running
+scene.
 
     soak.py --game build/asan/mellowtusk --scene Lvel_screen --minutes 10 --seed 1
+    soak.py --self-test        # the growth check against samples made up to show each case
 
 A failing leg keeps its folder (script, log, dumps, stderr) and prints the line that replays it.
 MT_SOAK_SEED overrides --seed (a number, or "random" to draw one and print it).
@@ -25,18 +27,19 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import monkey  # noqa: E402
 
-# What must level off, with an allowance on top of 1.5 x for the wander of small counts. Most
-# are compared among the samples of one scene, since a stage holds ten times the nodes of the
-# title; what lives outside the running scene is compared across the whole leg:
+# What must level off, with an allowance on top of 1.5 x for the wander of small counts. Every
+# count is compared among the samples of one scene only, since a stage holds ten times the nodes
+# of the title and keeps more of everything besides; a scene first visited late in a leg is thus
+# never measured against the scenes before it. Among the counts:
 #   orphans  live nodes outside the running scene's tree (leaked, or kept by the game on purpose)
 #   other    references that are neither nodes, actions nor textures (frames, touches, ...)
 #   loose    textures outside the texture cache (labels, render targets, embedded images)
 # The caches themselves are keyed by asset name, so the pack bounds them; they are reported only.
 PER_SCENE = {"nodes": 10, "tree": 10, "actions": 24, "timers": 6, "loose": 6, "particles": 400, "bridge": 2,
-             "voices": 8}
-WHOLE_LEG = {"orphans": 8, "other": 40}
+             "voices": 8, "orphans": 8, "other": 40}
 # A leak that happens once early looks level afterwards; live nodes outside the running scene
-# are capped outright too. Raise it when a game class keeps nodes across scenes on purpose.
+# are capped outright too, over the whole leg. Raise it when a game class keeps nodes across
+# scenes on purpose.
 ORPHANS_MAX = 40
 GROWTH = 1.5
 MIN_SAMPLES = 6  # in a group, for its halves to mean something
@@ -60,38 +63,103 @@ def sanitizer_env():
     return env
 
 
-def growth(group, metrics, where):
+def growth(earlier, later, metrics, where):
+    """Problems where a count of the later samples exceeds 1.5 x its peak among the earlier ones
+    plus the allowance."""
     problems = []
-    if len(group) < MIN_SAMPLES:
+    if not earlier or not later:
         return problems
-    half = len(group) // 2
     for metric, allowance in sorted(metrics.items()):
-        a = max(v.get(metric, 0) for v in group[:half])
-        b = max(v.get(metric, 0) for v in group[half:])
+        a = max(v.get(metric, 0) for v in earlier)
+        b = max(v.get(metric, 0) for v in later)
         limit = GROWTH * a + allowance
         if b > limit:
-            series = " ".join(str(v.get(metric, 0)) for v in group)
-            problems.append("%s keeps growing %s: %s (second half up to %d, limit %.0f)" % (
-                metric, where, series, b, limit))
+            series = " ".join(str(v.get(metric, 0)) for v in earlier + later)
+            problems.append("%s keeps growing %s: %s (later up to %d, limit %.0f)" % (metric, where, series, b, limit))
     return problems
 
 
+def visits(samples):
+    """{scene: [visit, ...]}, each visit the samples of one stay in the scene, in time order. A
+    sample taken while no scene settled (a transition) ends the stay."""
+    out, scene_of_run = {}, None
+    for scene, values in samples:
+        if scene is None:
+            scene_of_run = None
+            continue
+        if scene != scene_of_run:
+            out.setdefault(scene, []).append([])
+            scene_of_run = scene
+        out[scene][-1].append(values)
+    return out
+
+
 def check_growth(samples):
-    """Problems with the samples [(scene, {metric: value})], in time order."""
-    # A transition holds the outgoing scene besides the running one; its samples are left out.
+    """Problems with the samples [(scene, {metric: value})], in time order.
+
+    Each scene is judged on its own visits. A long stay must level off within itself (its halves),
+    and the visits must level off one after another: the later visits, holding the second half of
+    the scene's samples, against the earlier ones, which hold at least the first half (so a short
+    first visit alone is never the measure of a long one)."""
     settled = [v for scene, v in samples if scene]
-    problems = growth(settled, WHOLE_LEG, "over the leg")
+    problems = []
     worst = max((v.get("orphans", 0) for v in settled), default=0)
     if worst > ORPHANS_MAX:
         series = " ".join(str(v.get("orphans", 0)) for v in settled)
         problems.append("%d nodes live outside the running scene (at most %d): %s" % (worst, ORPHANS_MAX, series))
-    by_scene = {}
-    for scene, values in samples:
-        if scene:
-            by_scene.setdefault(scene, []).append(values)
-    for scene, group in sorted(by_scene.items()):
-        problems += growth(group, PER_SCENE, "in " + scene)
+    for scene, stays in sorted(visits(samples).items()):
+        for i, stay in enumerate(stays):
+            if len(stay) >= MIN_SAMPLES:
+                half = len(stay) // 2
+                problems += growth(stay[:half], stay[half:], PER_SCENE, "in %s, visit %d" % (scene, i + 1))
+        total = sum(len(stay) for stay in stays)
+        if len(stays) < 2 or total < MIN_SAMPLES:
+            continue
+        earlier, taken, split = [], 0, len(stays)
+        for i, stay in enumerate(stays):
+            earlier += stay
+            taken += len(stay)
+            if 2 * taken >= total:
+                split = i + 1
+                break
+        later = [v for stay in stays[split:] for v in stay]
+        problems += growth(earlier, later, PER_SCENE, "in %s, visits %d-%d after 1-%d" % (
+            scene, split + 1, len(stays), split))
     return problems
+
+
+def self_test():
+    """The growth check on made-up legs: what must pass, what must fail."""
+    def flat(scene, n, **values):
+        return [(scene, dict(values)) for _ in range(n)]
+
+    def rising(scene, n, metric, start, step):
+        return [(scene, {metric: start + i * step}) for i in range(n)]
+
+    transition = [(None, {})]
+    cases = [
+        ("a scene first visited late holds more than the ones before",
+         flat("HelloWorld", 30, nodes=40, other=100, orphans=2) + transition +
+         flat("Playarea1", 30, nodes=400, other=400, orphans=12), False),
+        ("a short first visit, then a long level one",
+         flat("Playarea1", 1, nodes=20) + transition + flat("HelloWorld", 5, nodes=40) + transition +
+         flat("Playarea1", 30, nodes=400), False),
+        ("level visits back and forth",
+         (flat("Playarea1", 5, nodes=400, other=300) + transition + flat("Lvel_screen", 5, nodes=60) + transition) * 6,
+         False),
+        ("a leak per visit", sum(([("Playarea1", {"nodes": 400 + 100 * k})] * 5 + transition +
+                                  flat("Lvel_screen", 5, nodes=60) + transition for k in range(8)), []), True),
+        ("a leak within one long stay", rising("Playarea1", 60, "actions", 10, 2), True),
+        ("orphans beyond the cap", flat("HelloWorld", 10, orphans=ORPHANS_MAX + 1), True),
+    ]
+    failed = 0
+    for name, samples, should_fail in cases:
+        problems = check_growth(samples)
+        if bool(problems) != should_fail:
+            failed += 1
+            print("self-test FAIL: %s: %s" % (name, problems or "no problem found"))
+    print("self-test: %d of %d cases as expected" % (len(cases) - failed, len(cases)))
+    return failed == 0
 
 
 def read_log(path):
@@ -185,6 +253,8 @@ def run_leg(game, scene, minutes, seed, leg_seed, work, budget, extra_args):
 
 
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        sys.exit(0 if self_test() else 1)
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--game", required=True, help="the game binary (the sanitizer build)")
     ap.add_argument("--scene", required=True, help="the scene of scenes.txt the leg starts from")
