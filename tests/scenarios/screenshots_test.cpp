@@ -180,6 +180,11 @@ std::string tapHome() { return tapAt(kHomeButton); }
 // paint scene 2 s later.
 std::string toHighFive() { return "start-scene give_me_high_five\nframes 3\nwait 1\nexpect-scene give_me_high_five\n"; }
 std::string tapHand() { return "units canvas\ntap 387 180\nunits points\n"; }
+// The paint scene from its start, painted and decorated a little.
+std::string toPaint() {
+    return "start-scene Design\nframes 2\nexpect-scene Design\ndrag 40 420 280 300 0.3 6\ntap 160 30.5\n"
+           "tap 47.8 89.1\nwait 0.7\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Game, Midway,
@@ -204,6 +209,7 @@ TEST(Screens, EachSceneSettled) {
         {"story", toStory(), "story_view"},
         {"stage1", toStage(), "Playarea1"},
         {"highfive", toHighFive(), "give_me_high_five"},
+        {"paint", toPaint(), "Design"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
