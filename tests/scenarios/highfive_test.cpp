@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -48,36 +49,25 @@ struct Picture {
     int width = 0, height = 0;
     bool hasAlpha = true;
     int bitDepth = 0;
-    std::vector<unsigned char> rgb;
+    std::vector<unsigned char> rgb;  // top row first
     unsigned char at(int x, int yFromTop, int c) const { return rgb[(size_t(yFromTop) * width + x) * 3 + c]; }
 };
 
 Picture readPng(const std::string& path) {
     Picture pic;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return pic;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return {};
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return pic;
+    pic.width = int(img.width);
+    pic.height = int(img.height);
+    pic.hasAlpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    pic.bitDepth = (img.format & PNG_FORMAT_FLAG_LINEAR) ? 16 : 8;
+    img.format = PNG_FORMAT_RGB;
+    pic.rgb.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, pic.rgb.data(), 0, nullptr)) {
+        png_image_free(&img);
+        pic.rgb.clear();
     }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    pic.width = int(png_get_image_width(png, info));
-    pic.height = int(png_get_image_height(png, info));
-    pic.bitDepth = png_get_bit_depth(png, info);
-    pic.hasAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0;
-    // Read as the file says; only 8-bit RGB is compared (anything else fails the format checks).
-    if (pic.bitDepth == 8 && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB) {
-        pic.rgb.resize(size_t(pic.width) * pic.height * 3);
-        std::vector<png_bytep> rows(size_t(pic.height));
-        for (int y = 0; y < pic.height; ++y) rows[size_t(y)] = pic.rgb.data() + size_t(y) * pic.width * 3;
-        png_read_image(png, rows.data());
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return pic;
 }
 
@@ -243,6 +233,44 @@ TEST(HighFive, SavedPictureIsTheFrameDrawnAtTheCapture) {
     EXPECT_EQ(same, compared) << (compared - same) << " pixels differ from the frame at the capture";
     EXPECT_GT(double(panelDiffers) / double(panelPixels), 0.2) << "the settings items are not in the picture";
     EXPECT_GT(double(handDiffers) / double(handPixels), 0.2) << "the hand and its words are not in the picture";
+}
+
+// Two high fives in one run: the second paint scene shows the second picture, not the first one
+// the texture cache still knew by the same path. The first capture is taken while the character
+// winces at a double tap (its eyes hidden), the second with the normal face, so the eyes tell
+// the pictures apart.
+TEST(HighFive, TheNextPaintSceneShowsTheNewPicture) {
+    const std::string face = tapAt(kOffHand) + "frames 3\n" + tapAt(kOffHand);
+    const std::string script = "frames 2\n" + tapAt(kOnHand) + "wait 1.2\n" + face + "wait 0.3\ndump wince\n" +
+                               "wait 2\nexpect-scene Design\nscreenshot first.png\n"
+                               "start-scene give_me_high_five\nframes 3\n" +
+                               tapAt(kOnHand) + "wait 3\nexpect-scene Design\nscreenshot second.png\n";
+    GameRun run = play(script, inScene(1));
+    ASSERT_EQ(run.status, 0) << run;
+    ASSERT_EQ(count(run, "save", run.dataDir + "/Image_Save.png ok"), 2) << run;
+    Json wince = run.dump("wince");
+    ASSERT_FALSE(wince.findImage("Char1_Eye_White_Part_R.png")["visible"].boolean()) << "the eyes are hidden";
+    const Box eye = pixelBox(wince.findImage("Char1_Eye_White_Part_R.png"), 480);
+
+    const Picture saved = readPng(run.dataDir + "/Image_Save.png");
+    const Picture first = readPng(run.path("first.png")), second = readPng(run.path("second.png"));
+    ASSERT_EQ(saved.rgb.size(), first.rgb.size());
+    ASSERT_EQ(saved.rgb.size(), second.rgb.size());
+    size_t pixels = 0, firstDiffers = 0, secondDiffers = 0;
+    for (int y = std::max(0, eye.y0); y < std::min(480, eye.y1); ++y)
+        for (int x = std::max(0, eye.x0); x < std::min(320, eye.x1); ++x) {
+            ++pixels;
+            int d1 = 0, d2 = 0;
+            for (int c = 0; c < 3; ++c) {
+                d1 += std::abs(int(saved.at(x, y, c)) - int(first.at(x, y, c)));
+                d2 += std::abs(int(saved.at(x, y, c)) - int(second.at(x, y, c)));
+            }
+            firstDiffers += d1 > 30;
+            secondDiffers += d2 > 30;
+        }
+    ASSERT_GT(pixels, 100u);
+    EXPECT_GT(double(firstDiffers) / double(pixels), 0.2) << "the first paint scene showed the wincing face";
+    EXPECT_EQ(secondDiffers, 0u) << "the second paint scene shows the picture now saved";
 }
 
 TEST(HighFive, ASecondHighFiveReplacesThePicture) {
