@@ -78,6 +78,13 @@ GOALS = [
      "(main thread)", "", None, "total_ms"),
     (r"capture_bench/BM_EncodeOffMainThread", "frames drawn while a worker encodes the capture", "<= 16.7 ms", None,
      "worst_frame_ms"),
+    (r"paint_bench/BM_StrokeEngineCpu", "paint: a 480-point stroke (481 stamps) into the canvas in one pass, engine "
+     "CPU", "<= 2 ms", "paint_bench/BM_StrokeCairo", "cpu"),
+    (r"paint_bench/BM_StrokeGl", "paint: the same stroke on software GL at 640 x 960, waited for", "<= 2 ms",
+     "paint_bench/BM_StrokeCairo", "real"),
+    (r"paint_bench/BM_StrokeCairo", None, "", None, "real"),  # Cairo compositing the same stamps: the peer
+    (r"paint_bench/BM_FrameWith50Stickers", "paint scene frame at 640 x 960 with 50 stickers, software GL",
+     "<= 16.7 ms", None, "median_ms"),
 ]
 GAME_GOALS = {"speed": ">= 100x", "launch": "<= 500 ms", "memory": "<= 256 MB"}
 

@@ -1,0 +1,196 @@
+// The paint scene's drawing costs.
+//
+// BM_StrokeEngineCpu: one move event 480 points long (481 stamps, one canvas pass) with a device
+// that discards the batches: the engine's own cost of a stroke.
+// BM_StrokeGl: the same stroke on the machine's GL (llvmpipe here) in a 640 x 960 context, waited
+// for by reading back a pixel of the canvas.
+// BM_StrokeCairo: Cairo compositing the same 481 tinted stamps into a canvas of the same size in
+// the same run, the peer of the two above.
+// BM_FrameWith50Stickers: the scene's frame at 640 x 960 with 50 stickers on the picture
+// (counters median_ms and worst_ms over 120 frames; engine_cpu_ms is the same with the discarding
+// device).
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "Design.h"
+#include "sprig/GraphicsContext.h"
+#include "sprig/Sprig.h"
+
+namespace {
+
+class DiscardDevice : public sprig::GpuDevice {
+public:
+    uint32_t createTexture(int, int, const uint8_t*) override { return ++m_next; }
+    void updateTexture(uint32_t, int, int, const uint8_t*) override {}
+    void destroyTexture(uint32_t) override {}
+    uint32_t createTarget(int, int, uint32_t* tex) override {
+        *tex = ++m_next;
+        return ++m_next;
+    }
+    void destroyTarget(uint32_t) override {}
+    void bindTarget(uint32_t, int, int, int, int) override {}
+    void setProjection(const float*) override {}
+    void clear(sprig::Color4F) override {}
+    void draw(uint32_t, sprig::BlendFunc, const sprig::Vertex*, int, const uint16_t*, int) override {}
+    void readPixels(int, int, int w, int h, uint8_t* out) override { std::fill(out, out + 4 * w * h, 0); }
+
+private:
+    uint32_t m_next = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStroke = 480;
+const sprig::Vec2 kFrom{20, 20}, kTo{20 + kStroke * 0.6f, 20 + kStroke * 0.8f};  // 480 points apart
+
+void setUp() {
+    sprig::FileUtils::instance().setAssetRoot(MT_ASSET_DIR);
+    sprig::FileUtils::instance().setWritablePath("/nonexistent-paint-bench/");
+    sprig::EventLog::instance().setSink([](const std::string&) {});
+    sprig::Director& d = sprig::Director::instance();
+    d.setFrameSize(640, 960);
+    d.setDesignResolution(320, 480);
+}
+
+// The paint scene running on renderer, settled.
+Design* openScene(sprig::Renderer& renderer) {
+    sprig::Director& d = sprig::Director::instance();
+    d.setRendererFactory([&] { return &renderer; });
+    sprig::Renderer::setCurrent(&renderer);
+    sprig::Scene* s = Design::scene();
+    d.runWithScene(s);
+    for (int i = 0; i < 5; ++i) d.mainLoop(false);
+    return dynamic_cast<Design*>(s->children().front());
+}
+
+void closeScene() {
+    sprig::Director::reset();
+    sprig::Renderer::setCurrent(nullptr);
+}
+
+void BM_StrokeEngineCpu(benchmark::State& state) {
+    setUp();
+    sprig::Renderer cpuOnly(std::make_unique<DiscardDevice>());
+    Design* design = openScene(cpuOnly);
+    for (auto _ : state) design->strokeSegment(kTo, kFrom);
+    state.counters["stamps"] = kStroke + 1;
+    closeScene();
+}
+BENCHMARK(BM_StrokeEngineCpu)->Unit(benchmark::kMillisecond);
+
+void BM_StrokeGl(benchmark::State& state) {
+    setUp();
+    auto ctx = sprig::createHeadlessContext(640, 960);
+    if (!ctx) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    {
+        sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
+        Design* design = openScene(gl);
+        for (auto _ : state) {
+            design->strokeSegment(kTo, kFrom);
+            uint8_t px[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // waits for the pass
+        }
+        state.counters["stamps"] = kStroke + 1;
+        closeScene();
+    }
+}
+BENCHMARK(BM_StrokeGl)->Unit(benchmark::kMillisecond);
+
+// The same stamps: the brush picture scaled as the scene scales it, tinted and composited over
+// the canvas one by one.
+void BM_StrokeCairo(benchmark::State& state) {
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 480);
+    cairo_surface_t* brush = cairo_image_surface_create_from_png(MT_ASSET_DIR "/Main_Brush_1.png");
+    if (cairo_surface_status(brush) != CAIRO_STATUS_SUCCESS) {
+        state.SkipWithError("no brush picture");
+        cairo_surface_destroy(canvas);
+        cairo_surface_destroy(brush);
+        return;
+    }
+    const double sx = 320.0 / 768, sy = 480.0 / 1024;
+    const double bw = cairo_image_surface_get_width(brush), bh = cairo_image_surface_get_height(brush);
+    cairo_t* cr = cairo_create(canvas);
+    for (auto _ : state) {
+        const double d = kStroke;
+        int colour = 0;
+        for (int k = int(d); k >= 0; --k) {
+            const double t = k / d;
+            const double x = kTo.x + (kFrom.x - kTo.x) * t, y = 480 - (kTo.y + (kFrom.y - kTo.y) * t);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, sx, sy);
+            cairo_set_source_rgb(cr, 1, 0, (colour++ % 256) / 255.0);
+            cairo_mask_surface(cr, brush, -bw / 2, -bh / 2);
+            cairo_restore(cr);
+        }
+        cairo_surface_flush(canvas);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(canvas));
+    }
+    state.counters["stamps"] = kStroke + 1;
+    cairo_destroy(cr);
+    cairo_surface_destroy(brush);
+    cairo_surface_destroy(canvas);
+}
+BENCHMARK(BM_StrokeCairo)->Unit(benchmark::kMillisecond);
+
+struct Figures {
+    double median, worst;
+};
+
+Figures stickerFrames(sprig::Renderer& renderer, bool waitForGl) {
+    Design* design = openScene(renderer);
+    sprig::Director& d = sprig::Director::instance();
+    for (int i = 0; i < 50; ++i) {
+        sprig::RefPtr<sprig::MenuItem> item = sprig::MenuItem::create(nullptr, nullptr);
+        item->setTag(3001 + i % 10);
+        getposX = float(20 + (i * 37) % 280);
+        getposY = float(160 + (i * 53) % 300);
+        design->Buttons_Menu_Touch(item.get());
+    }
+    std::vector<double> ms;
+    uint8_t px[4];
+    for (int i = 0; i < 120; ++i) {
+        auto t0 = Clock::now();
+        d.mainLoop(true);
+        if (waitForGl) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    closeScene();
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+void BM_FrameWith50Stickers(benchmark::State& state) {
+    setUp();
+    auto ctx = sprig::createHeadlessContext(640, 960);
+    if (!ctx) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        Figures cpu;
+        {
+            sprig::Renderer cpuOnly(std::make_unique<DiscardDevice>());
+            cpu = stickerFrames(cpuOnly, false);
+        }
+        sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
+        Figures frame = stickerFrames(gl, true);
+        state.counters["median_ms"] = frame.median;
+        state.counters["worst_ms"] = frame.worst;
+        state.counters["engine_cpu_ms"] = cpu.median;
+    }
+}
+BENCHMARK(BM_FrameWith50Stickers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
