@@ -33,6 +33,8 @@ const ExpressionStyle& CharacterLayer::expressionStyle() const {
     return style;
 }
 
+const FollowStyle& FollowStyle::stageOne() { return kStageFollow; }
+
 const FollowStyle& CharacterLayer::followStyle() const { return kStageFollow; }
 
 // --- build ------------------------------------------------------------------------------------

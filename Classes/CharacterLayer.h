@@ -20,6 +20,8 @@ struct FollowFactors {
 struct FollowStyle {
     FollowFactors began[2];
     FollowFactors moved[2];
+    // Stage 1's factors, the row other scenes change a copy of.
+    static const FollowStyle& stageOne();
 };
 
 class CharacterLayer : public XTLayer {

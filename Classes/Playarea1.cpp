@@ -1,6 +1,7 @@
 #include "Playarea1.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "Layout.h"
 #include "Playarea2.h"
@@ -14,18 +15,7 @@ namespace {
 // Where the lips dirt shows while the tooth brush is in use, per character.
 constexpr Vec2 kLipsDirtAt[4] = {{281, 363}, {341, 467}, {300, 319}, {296, 456}};
 
-// Far off screen; a parked sprite keeps its actions.
-constexpr Vec2 kFarAway{23424, 23424};
-
 }  // namespace
-
-Scene* Playarea1::scene() {
-    Scene* s = Scene::create();
-    if (Playarea1* layer = create()) s->addChild(layer);
-    return s;
-}
-
-Playarea1* Playarea1::create() { return createAutoreleased<Playarea1>(); }
 
 Scene* Playarea1::nextStageScene() { return Playarea2::scene(); }
 
@@ -37,6 +27,7 @@ void Playarea1::buildStageContent() {
     buildProblems();
     buildTools();
     buildInsects();
+    registerTools();
     Germs_Move_Random();
     TovTimer::TovSchedule(this, schedSel(&Playarea1::Germs_Move_Random), 5.0f);
 }
@@ -66,8 +57,7 @@ bool Playarea1::normalExpressionLips() {
 
 void Playarea1::kitPressed() {
     if (!lipsDirt) return;
-    Vec2 far = Layout::point(kFarAway.x, kFarAway.y);
-    lipsDirt->applyPosition(far.x, far.y);
+    StageParts::park({lipsDirt});
 }
 
 void Playarea1::rewardPlayed() {
@@ -76,75 +66,42 @@ void Playarea1::rewardPlayed() {
     spitState = 2;
 }
 
-void Playarea1::takeKitTool(int tool) {
-    switch (tool) {
-        case 1: takeSpray(); break;
-        case 2: takeShower(); break;
-        case 3: takeDryer(); break;
-        case 4: takeBrush(); break;
-        case 5: takeDropper(); break;
-        default: break;
-    }
-}
-
-void Playarea1::returnKitTool() {
-    switch (toolState) {
-        case 1:
-        case 100: returnSpray(); break;
-        case 2: returnShower(); break;
-        case 3: returnDryer(); break;
-        case 4: returnBrush(); break;
-        case 5:
-        case 501: returnDropper(); break;
-        default: break;
-    }
+void Playarea1::registerTools() {
+    using Tool = StepTool<Playarea1>;
+    using P = Playarea1;
+    auto add = [this](int slot, std::initializer_list<int> states, Tool::Steps steps) {
+        addTool(std::make_unique<Tool>(this, slot, states, std::move(steps)));
+    };
+    // The spray waits at a germ (100) until it is tapped; the dropper squeezes at the ear (500)
+    // and is done with the third drop (501). Releases in those states only restart the idle faces.
+    add(1, {100}, {.take = &P::takeSpray, .began = {{100, &P::fireSpray}}, .move = {{1, &P::moveSpray}},
+                   .release = {{1, &P::releaseSpray}}, .putBack = &P::returnSpray});
+    add(2, {}, {.take = &P::takeShower, .move = {{2, &P::moveShower}}, .release = {{2, &P::releaseShower}},
+                .putBack = &P::returnShower});
+    add(3, {}, {.take = &P::takeDryer, .move = {{3, &P::moveDryer}}, .release = {{3, &P::releaseDryer}},
+                .putBack = &P::returnDryer});
+    add(4, {}, {.take = &P::takeBrush, .began = {{4, &P::pickUpGlassIfTouched}}, .move = {{4, &P::moveBrushOrGlass}},
+                .release = {{4, &P::releaseBrush}}, .putBack = &P::returnBrush});
+    add(5, {500, 501}, {.take = &P::takeDropper, .began = {{500, &P::squeezeDropper}},
+                        .move = {{5, &P::moveDropper}}, .release = {{5, &P::releaseDropper}},
+                        .putBack = &P::returnDropper});
+    // The hand grabs are tools outside the kit: a touch on a free stage starts one.
+    add(0, {6}, {.move = {{6, &P::pullFork}}, .release = {{6, &P::releaseFork}}});
+    add(0, {7}, {.move = {{7, &P::pullBlueGerm}}, .release = {{7, &P::releaseBlueGerm}}});
+    add(0, {8}, {.move = {{8, &P::pullTwig}}, .release = {{8, &P::releaseTwig}}});
 }
 
 void Playarea1::stageTouchBegan() {
     if (foodMenuOpen == 0) swatInsects();
 }
 
-void Playarea1::toolTouchBegan() {
-    switch (toolState) {
-        case 100: fireSpray(); break;
-        case 500: squeezeDropper(); break;
-        default:
-            if (glassContainsTouch())
-                pickUpGlass();
-            else if (toolState != 5 && toolState != 501)
-                grabPullOut();
-            break;
-    }
-}
-
-void Playarea1::toolTouchMoved() {
-    switch (toolState) {
-        case 1: moveSpray(); break;
-        case 2: moveShower(); break;
-        case 3: moveDryer(); break;
-        case 4: moveBrushOrGlass(); break;
-        case 5: moveDropper(); break;
-        case 6: pullFork(); break;
-        case 7: pullBlueGerm(); break;
-        case 8: pullTwig(); break;
-        default: break;
-    }
+void Playarea1::freeTouchBegan() {
+    if (glassContainsTouch())
+        pickUpGlass();
+    else
+        grabPullOut();
 }
 
 void Playarea1::touchEndedCleanup() { parkBrushFoam(); }
-
-bool Playarea1::toolTouchEnded() {
-    switch (toolState) {
-        case 1: releaseSpray(); return true;
-        case 2: releaseShower(); return true;
-        case 3: releaseDryer(); return true;
-        case 4: releaseBrush(); return true;
-        case 5: releaseDropper(); return true;
-        case 6:
-        case 7:
-        case 8: releasePullOut(); return true;
-        default: return false;
-    }
-}
 
 // The kit tools are in Playarea1Tools.cpp, the pull-outs and insects in Playarea1PullOuts.cpp.

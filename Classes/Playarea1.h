@@ -1,14 +1,18 @@
 // Stage 1: the character covered in germs, dust, twigs and forks, with a fly and a bee about.
 // The kit holds five tools: germ spray, shower, hair dryer, tooth brush with a water glass, and
 // ear dropper. The frame (kit, settings, food, touch pipeline, face) is StageFrame's; this class
-// holds what only stage 1 has and plugs it into the frame's hooks.
+// holds what only stage 1 has and plugs it into the frame's hooks: its kit tools and the hand grabs
+// are StepTools over this class's own steps, the face problems that stay for the later stages
+// live in FaceProblems.
 #pragma once
+#include "FaceProblems.h"
+#include "SceneShell.h"
 #include "StageFrame.h"
 
-class Playarea1 : public StageFrame {
+class Playarea1 : public StageFrame, public SceneShell<Playarea1> {
 public:
-    static sprig::Scene* scene();
-    static Playarea1* create();
+    using SceneShell<Playarea1>::scene;
+    using SceneShell<Playarea1>::create;
 
     // --- problems, insects and pull-outs ------------------------------------------------------
     // Puts the problems on the face for the selected character.
@@ -25,13 +29,9 @@ protected:
     void buildStageContent() override;
     bool normalExpressionLips() override;
     void kitPressed() override;
-    void takeKitTool(int tool) override;
-    void returnKitTool() override;
     void stageTouchBegan() override;
-    void toolTouchBegan() override;
-    void toolTouchMoved() override;
+    void freeTouchBegan() override;
     void touchEndedCleanup() override;
-    bool toolTouchEnded() override;
     void rewardPlayed() override;
 
 private:
@@ -39,6 +39,8 @@ private:
     void buildProblems();
     void buildTools();
     void buildInsects();
+    // The kit tools and the hand grabs, as tools of the frame.
+    void registerTools();
 
     // --- kit tools: taking, using, releasing, returning ---------------------------------------
     void takeSpray();
@@ -62,6 +64,7 @@ private:
     // The water glass under the touch point; picking it up.
     bool glassContainsTouch() const;
     void pickUpGlass();
+    void pickUpGlassIfTouched();  // a touch began while the brush is out
     void moveDropper();
     void squeezeDropper();  // touch began, toolState 500
     void releaseDropper();
@@ -71,12 +74,11 @@ private:
 
     // --- pull-outs and insects ---------------------------------------------------------------
     void swatInsects();
-    // Fork, then twig, then blue germ under the face point.
+    // The topmost fork, twig or blue germ under the face point.
     void grabPullOut();
     void pullFork();      // toolState 6
     void pullBlueGerm();  // toolState 7
     void pullTwig();      // toolState 8
-    void releasePullOut();
 
     // Stage 1 state the frame reads.
     int spitState = 0;  // 1 after a gargle, 2 once its reward has played the spit sound
@@ -97,9 +99,6 @@ private:
     void moveBrush();  // brushPhase 0
     void moveGlass();  // brushPhase 2
     void stopLoop(uint32_t& id);
-    // The released tool flies home in flight seconds; hideButtonMethod puts it away after
-    // returnAfter seconds.
-    void sendToolHome(TovImage* tool, sprig::Vec2 home, float flight, float returnAfter);
     void hideWaterDrops();
     // The sip-done mark is a parking point of the lips dirt, so whatever moves the dirt (a kit
     // press, the gargle, the normal face while brushing) clears it.
@@ -118,33 +117,28 @@ private:
     };
     PullOutKind forkKind();
     PullOutKind twigKind();
-    void grabStuck(const PullOutKind& kind);
+    // The fork or twig of a kind under the face point that a grab may take, or -1.
+    int grabbable(const PullOutKind& kind);
+    void grabStuck(const PullOutKind& kind, int i);
     // True, with d the pull so far, while the held one is being pulled upwards.
     bool pulling(const PullOutKind& kind, int& d);
     void pulledOut(const PullOutKind& kind, bool stopFirst);
     void carryPulledOut(TovImage* image);
-    void grabBlueGerm();
+    int grabbableBlueGerm() const;
+    void grabBlueGerm(int k);
     void releaseFork();
     void releaseTwig();
     void releaseBlueGerm();
-    // World boxes, so sprites on different layers compare as they are seen.
-    static bool boxesOverlap(const sprig::Node* a, const sprig::Node* b);
-    static bool boxContains(const sprig::Node* node, sprig::Vec2 world);
 
     // Problems, each built at a parking point and placed by setAlldustMethod. Slots a character
     // does not have stay null.
     TovImage* twig[2] = {};
     TovImage* smallGerm[3] = {};
     TovImage* germBlast[3] = {};
-    TovImage* greenDust[3] = {};
+    FaceProblems problems;
     TovImage* blackDust[3] = {};
-    TovImage* ulcer[2] = {};
-    TovImage* pimple = nullptr;
     TovImage* fork[2] = {};
     TovImage* forkSkin[2] = {};
-    TovImage* injury[4] = {};  // by image number 1..4
-    TovImage* noseHair[2] = {};
-    TovImage* swelling = nullptr;
     TovImage* blueGerm[2] = {};
 
     // Kit tools.

@@ -21,14 +21,7 @@ using namespace sprig;
 
 namespace {
 
-SoundEngine& sound() { return SoundEngine::instance(); }
-
-// The frames, delay seconds each, once.
-Animate* frames(float delay, std::initializer_list<const char*> images) {
-    TovArray* names = TovArray::create();
-    for (const char* image : images) names->setObject(TovString::stringWithFormat("%s", image));
-    return TovFrameAnimation::applyFrame(delay, names);
-}
+using namespace StageParts;
 
 // image, then repeats copies of blink, delay seconds each, for ever.
 RepeatForever* idleLoop(const char* image, const char* blink, int repeats, float delay) {
@@ -57,26 +50,26 @@ float Playarea1::changingAngleAccordingToCoordinateSystem1(Vec2, Vec2, float ang
 // --- grabs ----------------------------------------------------------------------------------
 
 void Playarea1::grabPullOut() {
-    // Each test only needs its own hold free, so one touch may start more than one grab.
-    grabStuck(forkKind());
-    grabStuck(twigKind());
-    grabBlueGerm();
-}
-
-void Playarea1::releasePullOut() {
-    switch (toolState) {
-        case 6:
-            releaseFork();
-            break;
-        case 7:
-            releaseBlueGerm();
-            break;
-        case 8:
-            releaseTwig();
-            break;
-        default:
-            break;
-    }
+    // One touch holds one thing: of the kinds under the finger that a grab may take, the one
+    // drawn on top. (Forks and twigs overlap on some faces; a touch that started both grabs left
+    // the first one held for good.) Within a kind the pair comes off in order: the two blue germs
+    // sit as one clump, and the first is taken first.
+    enum { None, Fork, Twig, BlueGerm } what = None;
+    int which = -1;
+    const Node* top = nullptr;
+    auto consider = [&](auto kind, int i, TovImage* const* images) {
+        if (i < 0) return;
+        if (top && !drawnAbove(images[i], top)) return;
+        top = images[i];
+        what = kind;
+        which = i;
+    };
+    consider(Fork, grabbable(forkKind()), fork);
+    consider(Twig, grabbable(twigKind()), twig);
+    consider(BlueGerm, grabbableBlueGerm(), blueGerm);
+    if (what == Fork) grabStuck(forkKind(), which);
+    if (what == Twig) grabStuck(twigKind(), which);
+    if (what == BlueGerm) grabBlueGerm(which);
 }
 
 // --- forks and twigs --------------------------------------------------------------------------
@@ -122,11 +115,18 @@ Playarea1::PullOutKind Playarea1::twigKind() {
             twigGrabHeight, twigGrabPoint, 8,        &CharacterLayer::tiredExpression};
 }
 
-void Playarea1::grabStuck(const PullOutKind& kind) {
+int Playarea1::grabbable(const PullOutKind& kind) {
     for (int i = 0; i < 2; ++i) {
         // One that is out (or falling away) is no longer there to grab.
         if (kind.held != 0 || kind.state[i] >= 2) continue;
         if (!kind.image[i]->boundingBox().containsPoint(facePoint)) continue;
+        return i;
+    }
+    return -1;
+}
+
+void Playarea1::grabStuck(const PullOutKind& kind, int i) {
+    {
         (this->*kind.expression)(0);
         TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 1.0f);
         toolState = kind.toolState;
@@ -135,7 +135,6 @@ void Playarea1::grabStuck(const PullOutKind& kind) {
         kind.held = 1;
         kind.heldIndex = i;
         kind.grabPoint[i] = touchPoint;
-        return;
     }
 }
 
@@ -290,10 +289,17 @@ void Playarea1::BlueGemsAnimation() {
     }
 }
 
-void Playarea1::grabBlueGerm() {
+int Playarea1::grabbableBlueGerm() const {
     for (int k = 0; k < 2; ++k) {
         if (blueGermHold != 0 || blueGermState[k] != 0) continue;
         if (!blueGerm[k]->boundingBox().containsPoint(facePoint)) continue;
+        return k;
+    }
+    return -1;
+}
+
+void Playarea1::grabBlueGerm(int k) {
+    {
         hitExpression();
         toolState = 7;
         blueGermHold = 1;
@@ -304,7 +310,6 @@ void Playarea1::grabBlueGerm() {
         blueGerm[k]->applyAction(
             TovScaleTo::applyScale(0.3f, blueGerm[k]->fetchScale() + 0.1f * Layout::uniformScale()));
         sound().playEffect("germ.m4a");
-        return;
     }
 }
 

@@ -24,13 +24,8 @@ using namespace sprig;
 
 namespace {
 
-// Problems wait here (layout units) until setAlldustMethod places them; the ones a character
-// does not use stay.
-constexpr Vec2 kProblemParking{23424, 23424};
-constexpr Vec2 kForkParking{20000, 200000};
-constexpr Vec2 kFoamParking{360555, 385};
-// Tools wait here while they are in the kit.
-constexpr Vec2 kToolParking{45000, 45000};
+using namespace StageParts;
+
 // The lips dirt waits here while the glass has reached the mouth (the sip-done mark); every other
 // parking of the dirt clears the mark.
 constexpr Vec2 kSipDoneParking{34343, 34343};
@@ -50,118 +45,55 @@ constexpr Vec2 kGlassAway{950, 230};
 constexpr Vec2 kGlassOffered{650, 230};
 constexpr Vec2 kSpitBuilt{397, 351};
 
-// A rotation the placement table leaves as the set-up made it.
-constexpr float kKeep = 1e9f;
-// A placement the table leaves out: the sprite stays parked.
-constexpr float kOff = -1e9f;
+using Spot = FaceProblems::Spot;
+constexpr Spot kNone{};
 
-struct Spot {
-    float x = kOff, y = kOff, rotation = kKeep;
-    bool placed() const { return x != kOff; }
-};
-
+// Stage 1's own problems; the ones that stay for the later stages are FaceProblems'.
 struct Placement {
     Spot twig[2];
     float twig1Scale;  // 0: as built
     Spot smallGerm[3];
     Spot germ3Blast;  // where germ 3's blast and spray drop go when not with the germ
     Spot sprayDrop2;  // where spray drop 2 goes when not with germ 2
-    Spot greenDust[3];
     Spot blackDust[3];
-    Spot ulcer[2];
-    Spot pimple;
     Spot forkPair[2];
-    Spot injury1;
-    Spot secondInjury;  // image 2 (characters 1 and 3) or 3 (characters 2 and 4)
-    Spot bodyInjury3;   // character 3 only
-    Spot injury4;
-    Spot noseHair[2];
-    bool noseHair2Flipped;
     Spot blueGerm[2];
-    Spot swelling;
-    bool greenSwelling;
 };
-
-constexpr Spot kNone{};
 
 // Layout units and degrees, per character.
 const Placement kPlacements[4] = {
-    {{Spot{173, 537}, Spot{401, 657}},
-     0,
-     {Spot{191, 590}, Spot{360, 613}, Spot{320, 512}},
-     kNone,
-     Spot{331, 627},
-     {Spot{490, 508}, Spot{503, 372}, kNone},
-     {Spot{205, 652}, Spot{362, 434}, Spot{258, 572}},
-     {Spot{426, 335}, kNone},
-     Spot{117, 586},
-     {Spot{152, 641, -20}, Spot{442, 352, 50}},
-     Spot{231, 518, 30},
-     Spot{359, 313, 120},
-     kNone,
-     Spot{455, 435},
-     {Spot{286, 689, 160}, Spot{279, 699, 230}},
-     false,
-     {Spot{582, 510}, Spot{584, 507}},
-     Spot{211, 685, 90},
-     false},
-    {{Spot{281, 695}, Spot{335, 564}},
-     0,
-     {Spot{200, 508}, Spot{487, 504}, Spot{365, 668}},
-     kNone,
-     kNone,
-     {Spot{324, 391}, Spot{343, 717}, kNone},
-     {Spot{315, 529}, Spot{438, 463}, kNone},
-     {Spot{494, 550}, kNone},
-     Spot{269, 489},
-     {Spot{194, 591, -20}, kNone},
-     Spot{414, 427, 30},
-     Spot{363, 512, 120},
-     kNone,
-     Spot{295, 613},
-     {Spot{208, 544, 135}, Spot{283, 555, 110}},
-     true,
-     {Spot{562, 560}, Spot{563, 560}},
-     Spot{485, 436, 230},
-     true},
-    {{Spot{387, 653, -30}, Spot{145, 346}},
-     0,
-     {Spot{229, 658}, Spot{379, 473}, Spot{213, 385}},
-     kNone,
-     kNone,
-     {Spot{506, 455}, Spot{509, 333}, kNone},
-     {Spot{211, 578}, Spot{264, 447}, Spot{286, 584}},
-     {Spot{360, 281}, Spot{453, 320}},
-     Spot{252, 508},
-     {Spot{301, 486, 30}, Spot{109, 473, -40}},
-     Spot{344, 608, 30},
-     Spot{119, 578, 130},
-     Spot{485, 389},
-     Spot{321, 386},
-     {Spot{298, 658, 135}, Spot{317, 653, 180}},
-     true,
-     {Spot{598, 432}, Spot{587, 434}},
-     Spot{93, 395, -30},
-     false},
-    {{Spot{271, 695, 20}, Spot{347, 738, 0}},
-     0.4f,
-     {Spot{350, 519}, Spot{240, 618}, Spot{246, 370}},
-     Spot{241, 390},
-     kNone,
-     {Spot{368, 658}, Spot{430, 751}, Spot{173, 585}},
-     {Spot{321, 695}, Spot{290, 375}, Spot{492, 544}},
-     {Spot{309, 558}, Spot{353, 376}},
-     Spot{238, 705},
-     {Spot{385, 392, 30}, kNone},
-     Spot{260, 489, 30},
-     Spot{475, 500, 130},
-     kNone,
-     Spot{446, 434},
-     {Spot{171, 539, 135}, Spot{258, 526, 190}},
-     true,
-     {Spot{588, 542}, Spot{572, 542}},
-     Spot{136, 532, -10},
-     true},
+    {.twig = {Spot{173, 537}, Spot{401, 657}},
+     .twig1Scale = 0,
+     .smallGerm = {Spot{191, 590}, Spot{360, 613}, Spot{320, 512}},
+     .germ3Blast = kNone,
+     .sprayDrop2 = Spot{331, 627},
+     .blackDust = {Spot{205, 652}, Spot{362, 434}, Spot{258, 572}},
+     .forkPair = {Spot{152, 641, -20}, Spot{442, 352, 50}},
+     .blueGerm = {Spot{582, 510}, Spot{584, 507}}},
+    {.twig = {Spot{281, 695}, Spot{335, 564}},
+     .twig1Scale = 0,
+     .smallGerm = {Spot{200, 508}, Spot{487, 504}, Spot{365, 668}},
+     .germ3Blast = kNone,
+     .sprayDrop2 = kNone,
+     .blackDust = {Spot{315, 529}, Spot{438, 463}, kNone},
+     .forkPair = {Spot{194, 591, -20}, kNone},
+     .blueGerm = {Spot{562, 560}, Spot{563, 560}}},
+    {.twig = {Spot{387, 653, -30}, Spot{145, 346}},
+     .twig1Scale = 0,
+     .smallGerm = {Spot{229, 658}, Spot{379, 473}, Spot{213, 385}},
+     .germ3Blast = kNone,
+     .sprayDrop2 = kNone,
+     .blackDust = {Spot{211, 578}, Spot{264, 447}, Spot{286, 584}},
+     .forkPair = {Spot{301, 486, 30}, Spot{109, 473, -40}},
+     .blueGerm = {Spot{598, 432}, Spot{587, 434}}},
+    {.twig = {Spot{271, 695, 20}, Spot{347, 738, 0}},
+     .twig1Scale = 0.4f,
+     .smallGerm = {Spot{350, 519}, Spot{240, 618}, Spot{246, 370}},
+     .germ3Blast = Spot{241, 390},
+     .sprayDrop2 = kNone,
+     .blackDust = {Spot{321, 695}, Spot{290, 375}, Spot{492, 544}},
+     .forkPair = {Spot{385, 392, 30}, kNone},
+     .blueGerm = {Spot{588, 542}, Spot{572, 542}}},
 };
 
 // Where the spray can jumps to when its mark finds germ k, per character (layout units).
@@ -194,34 +126,7 @@ constexpr Vec2 kSpitAt[4] = {{241, 366}, {320, 449}, {303, 322}, {278, 440}};
 // The germ blasts' tints, germ 1..3.
 constexpr Color3B kBlastTint[3] = {{165, 25, 15}, {0, 255, 0}, {208, 123, 0}};
 
-SoundEngine& sound() { return SoundEngine::instance(); }
-
 Vec2 lp(Vec2 v) { return Layout::point(v.x, v.y); }
-
-std::string named(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
-// A problem or tool sprite at a parking point on parent, scaled to the canvas.
-TovImage* parkedSprite(Node* parent, const std::string& image, Vec2 parking, int z = 0) {
-    TovImage* s = TovImage::imageAdd(image);
-    Vec2 p = lp(parking);
-    s->applyPosition(p.x, p.y);
-    s->applyScaleX(Layout::widthScale());
-    s->applyScaleY(Layout::heightScale());
-    parent->addChild(s, z);
-    return s;
-}
-
-// The listed images once, delay seconds each.
-Animate* frames(float delay, std::initializer_list<std::string> images) {
-    TovArray* names = TovArray::create();
-    for (const std::string& image : images)
-        names->setObject(TovString::stringWithFormat("%s", image.c_str()));
-    return TovFrameAnimation::applyFrame(delay, names);
-}
 
 Animate* blastFrames() {
     return frames(0.1f, {"germs_blast_1.png", "germs_blast_2.png", "germs_blast_3.png", "germs_blast_4.png",
@@ -232,37 +137,12 @@ void place(TovImage* s, const Spot& at) {
     if (!s || !at.placed()) return;
     Vec2 p = Layout::point(at.x, at.y);
     s->applyPosition(p.x, p.y);
-    if (at.rotation != kKeep) s->applyRotation(at.rotation);
-}
-
-void flyTo(Node* n, float seconds, Vec2 layoutPoint) {
-    Vec2 p = lp(layoutPoint);
-    n->runAction(TovMoveTo::applyMove(seconds, p.x, p.y));
-}
-
-// A tool taken from the kit appears at its rest point with a wobble.
-void presentTool(TovImage* tool, Vec2 home) {
-    Vec2 p = lp(home);
-    tool->applyPosition(p.x, p.y);
-    TovActionEffects::TovEntryAction(tool, 0.2f, 0.0f, EffectWobble);
-}
-
-void park(std::initializer_list<TovImage*> sprites) {
-    Vec2 p = lp(kToolParking);
-    for (TovImage* s : sprites) s->applyPosition(p.x, p.y);
+    if (at.rotation != Spot::kKeep) s->applyRotation(at.rotation);
 }
 
 }  // namespace
 
 // --- helpers ----------------------------------------------------------------------------------
-
-bool Playarea1::boxesOverlap(const Node* a, const Node* b) {
-    return a && b && a->worldBoundingBox().intersectsRect(b->worldBoundingBox());
-}
-
-bool Playarea1::boxContains(const Node* node, Vec2 world) {
-    return node && node->worldBoundingBox().containsPoint(world);
-}
 
 int Playarea1::blackDustCount() const { return characterNumber() == 2 ? 2 : 3; }
 
@@ -282,26 +162,16 @@ void Playarea1::stopLoop(uint32_t& id) {
     id = 0;
 }
 
-// A released tool flies back to its rest point; once it is there (returnAfter seconds), the
-// frame puts it away.
-void Playarea1::sendToolHome(TovImage* tool, Vec2 home, float flight, float returnAfter) {
-    flyTo(tool, flight, home);
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), returnAfter);
-}
-
 // --- build ------------------------------------------------------------------------------------
 
 void Playarea1::buildProblems() {
     const int ch = characterNumber();
-    const float u = Layout::uniformScale();
     const bool characterOne = ch == 1;
-    // Characters 1 and 3 carry their green dust and ulcers on the body layer, under the face.
-    const bool underFace = ch == 1 || ch == 3;
 
     // Twigs in the hair, anchored near their base so they stretch out of it.
     twig[0] =
-        parkedSprite(characterOne ? static_cast<Node*>(this) : frontLayer, "tree_dust.png", kProblemParking);
-    twig[1] = parkedSprite(frontLayer, "tree_dust.png", kProblemParking, characterOne ? 0 : 15);
+        parkedSprite(characterOne ? static_cast<Node*>(this) : frontLayer, "tree_dust.png", kFarPoint);
+    twig[1] = parkedSprite(frontLayer, "tree_dust.png", kFarPoint, characterOne ? 0 : 15);
     for (TovImage* t : twig) t->applyAnchorPoint(0.5f, 0.1f);
     if (characterOne) {
         twig[0]->applyScale(0.8f);
@@ -324,70 +194,42 @@ void Playarea1::buildProblems() {
                      {"small_germs_2.png", "small_germs_22.png", 0.1f},
                      {"small_germs_3.png", "small_germs_33.png", 0.1f}};
     for (int k = 0; k < 3; ++k) {
-        smallGerm[k] = parkedSprite(frontLayer, kWriggle[k].a, kProblemParking);
+        smallGerm[k] = parkedSprite(frontLayer, kWriggle[k].a, kFarPoint);
         smallGerm[k]->applyAction(
             TovRepeatForever::applyRepeatForever(frames(kWriggle[k].delay, {kWriggle[k].a, kWriggle[k].b})));
     }
     for (TovImage*& blast : germBlast) {
-        blast = parkedSprite(frontLayer, "germs_blast_1.png", kProblemParking);
+        blast = parkedSprite(frontLayer, "germs_blast_1.png", kFarPoint);
         blast->applyScaleX(2 * Layout::widthScale());
         blast->applyScaleY(2 * Layout::heightScale());
         blast->applyHidden(true);
     }
 
-    const int greenCount = underFace ? 2 : 3;
-    for (int k = 0; k < greenCount; ++k)
-        greenDust[k] = parkedSprite(underFace ? bodyLayer : frontLayer, named("green_dust_%d.png", k + 1),
-                                    kProblemParking);
+    // The face problems that stay for the later stages, built between stage 1's own so that the
+    // drawing order on the layers is the stage's.
+    const CharacterLayers layers{bodyLayer, faceLayer, hairLayer, frontLayer};
+    problems.build(layers, ch, FaceProblems::GreenDust);
     for (int k = 0; k < 3; ++k)
-        blackDust[k] = parkedSprite(frontLayer, named("black_dust_%d.png", k + 1), kProblemParking);
-    for (TovImage*& ulcerSprite : ulcer)
-        ulcerSprite = parkedSprite(underFace ? bodyLayer : frontLayer, "alser.png", kProblemParking);
-    ulcer[1]->applyScale(1.4f * u);
-    pimple = parkedSprite(frontLayer, "pimple.png", kProblemParking);
+        blackDust[k] = parkedSprite(frontLayer, named("black_dust_%d.png", k + 1), kFarPoint);
+    problems.build(layers, ch, FaceProblems::Ulcers | FaceProblems::Pimple);
 
     // Fork pairs: the fork and the patch of skin it pulls at, both standing on their base.
     for (int i = 0; i < 2; ++i) {
         const bool onStage = i == 1 && (ch == 1 || ch == 2);
         Node* parent = onStage ? static_cast<Node*>(this) : frontLayer;
         const int z = i == 0 ? 3 : 5;
-        fork[i] = parkedSprite(parent, "playarea_fork.png", kForkParking, z);
-        forkSkin[i] = parkedSprite(parent, "playarea_fork_skin.png", kForkParking, z);
+        fork[i] = parkedSprite(parent, "playarea_fork.png", kFarPoint, z);
+        forkSkin[i] = parkedSprite(parent, "playarea_fork_skin.png", kFarPoint, z);
         fork[i]->applyAnchorPoint(0.5f, 0);
         forkSkin[i]->applyAnchorPoint(0.5f, 0);
     }
 
-    // Injuries, by image number.
-    auto wound = [&](int image, Node* layer) {
-        injury[image - 1] = parkedSprite(layer, named("red_injury_%d.png", image), kProblemParking);
-    };
-    switch (ch) {
-        case 1:
-            wound(1, faceLayer);
-            wound(2, bodyLayer);
-            wound(4, bodyLayer);
-            break;
-        case 3:
-            wound(1, frontLayer);
-            wound(2, frontLayer);
-            wound(4, frontLayer);
-            wound(3, bodyLayer);
-            break;
-        default:
-            wound(1, frontLayer);
-            wound(3, frontLayer);
-            wound(4, frontLayer);
-            break;
-    }
+    problems.build(layers, ch,
+                   FaceProblems::Injuries | FaceProblems::SprayedInjury | FaceProblems::NoseHairs |
+                       FaceProblems::Swelling);
 
     for (int k = 0; k < 2; ++k) {
-        noseHair[k] = parkedSprite(frontLayer, named("nose_hair_%d.png", k + 1), kProblemParking, 11);
-        noseHair[k]->applyAnchorPoint(0.5f, 1);
-    }
-    swelling = parkedSprite(frontLayer, "swelling.png", kProblemParking);
-
-    for (int k = 0; k < 2; ++k) {
-        blueGerm[k] = parkedSprite(frontLayer, named("new_blue_germ_%d.png", k), kProblemParking, 4);
+        blueGerm[k] = parkedSprite(frontLayer, named("new_blue_germ_%d.png", k), kFarPoint, 4);
         blueGerm[k]->applyAnchorPoint(1, 0);
     }
     blueGerm[0]->applyRotation(50);
@@ -401,18 +243,18 @@ void Playarea1::buildTools() {
     const float u = Layout::uniformScale();
     Platform& random = Platform::instance();
 
-    sprayCan = parkedSprite(this, "germs_pest.png", kToolParking, 100);
-    sprayAim = parkedSprite(this, "playarea_indicate.png", kToolParking);
+    sprayCan = parkedSprite(this, "germs_pest.png", kFarPoint, 100);
+    sprayAim = parkedSprite(this, "playarea_indicate.png", kFarPoint);
     sprayAim->applyScale(0.5f * u);
     sprayAim->applyHidden(true);
     for (TovImage*& drop : sprayDrop) {
-        drop = parkedSprite(frontLayer, "germs_pest_drop.png", kProblemParking);
+        drop = parkedSprite(frontLayer, "germs_pest_drop.png", kFarPoint);
         drop->applyHidden(true);
     }
 
-    shower = parkedSprite(this, "shower_obj.png", kToolParking, 100);
+    shower = parkedSprite(this, "shower_obj.png", kFarPoint, 100);
     shower->applyAnchorPoint(0.8f, 0.8f);
-    waterJet = parkedSprite(this, "WaterDrop1_Animation.png", kToolParking, 99);
+    waterJet = parkedSprite(this, "WaterDrop1_Animation.png", kFarPoint, 99);
     {
         TovArray* names = TovArray::create();
         for (int k = 1; k <= 12; ++k)
@@ -421,7 +263,7 @@ void Playarea1::buildTools() {
             TovRepeatForever::applyRepeatForever(TovFrameAnimation::applyFrame(0.01f, names)));
     }
     for (int k = 0; k < 10; ++k) {
-        const Vec2 at = k < 8 ? kWaterDrops[k] : kToolParking;
+        const Vec2 at = k < 8 ? kWaterDrops[k] : kFarPoint;
         TovImage* drop = parkedSprite(frontLayer, "water_drop.png", at, 99);
         drop->applyAlpha(255);
         drop->applyHidden(true);
@@ -435,25 +277,25 @@ void Playarea1::buildTools() {
         waterDrop[k] = drop;
     }
 
-    dryer = parkedSprite(this, "waterdryer.png", kToolParking, 100);
+    dryer = parkedSprite(this, "waterdryer.png", kFarPoint, 100);
     dryer->applyAnchorPoint(0.8f, 0.8f);
-    dryerAim = parkedSprite(this, "playarea_indicate.png", kToolParking, 100);
+    dryerAim = parkedSprite(this, "playarea_indicate.png", kFarPoint, 100);
     dryerAim->applyHidden(true);
 
-    dropper = parkedSprite(this, "droper_1.png", kToolParking, 100);
+    dropper = parkedSprite(this, "droper_1.png", kFarPoint, 100);
     dropper->applyAnchorPoint(0.5f, 0.8f);
-    dropperTarget = parkedSprite(this, "droper_gray.png", kToolParking, 100);
-    for (TovImage*& drop : earDrop) drop = parkedSprite(this, "droper_drop.png", kToolParking, 100);
+    dropperTarget = parkedSprite(this, "droper_gray.png", kFarPoint, 100);
+    for (TovImage*& drop : earDrop) drop = parkedSprite(this, "droper_drop.png", kFarPoint, 100);
 
-    toothBrush = parkedSprite(this, "tooth_brush.png", kToolParking, 100);
+    toothBrush = parkedSprite(this, "tooth_brush.png", kFarPoint, 100);
     toothBrush->applyAnchorPoint(0.8f, 0.5f);
-    const Vec2 foamAt = lp(kFoamParking);
+    const Vec2 foamAt = lp(kFarPoint);
     brushFoam = TovParticle::particleAdd(nullptr, "spongeBubbles.plist", foamAt.x, foamAt.y);
     addChild(brushFoam, 98);
-    brushAim = parkedSprite(this, "playarea_indicate.png", kToolParking, 100);
+    brushAim = parkedSprite(this, "playarea_indicate.png", kFarPoint, 100);
     brushAim->applyScale(0.5f * u);
     brushAim->applyHidden(true);
-    lipsDirt = parkedSprite(faceLayer, named("brush%d_lips_durt.png", ch), kProblemParking, 100);
+    lipsDirt = parkedSprite(faceLayer, named("brush%d_lips_durt.png", ch), kFarPoint, 100);
     spit = parkedSprite(this, "split.png", kSpitBuilt, 49);
     spit->applyScale(0);
     waterGlass = parkedSprite(this, "water_glass1.png", kGlassAway, 100);
@@ -488,30 +330,14 @@ void Playarea1::setAlldustMethod() {
     place(sprayDrop[2], P.germ3Blast);
     place(sprayDrop[1], P.sprayDrop2);
 
-    for (int k = 0; k < 3; ++k) {
-        place(greenDust[k], P.greenDust[k]);
-        place(blackDust[k], P.blackDust[k]);
-    }
-    place(ulcer[0], P.ulcer[0]);
-    place(ulcer[1], P.ulcer[1]);
-    place(pimple, P.pimple);
+    for (int k = 0; k < 3; ++k) place(blackDust[k], P.blackDust[k]);
     for (int i = 0; i < 2; ++i) {
         place(fork[i], P.forkPair[i]);
         place(forkSkin[i], P.forkPair[i]);
     }
-
-    place(injury[0], P.injury1);
-    place(injury[(ch == 1 || ch == 3) ? 1 : 2], P.secondInjury);
-    if (ch == 3) place(injury[2], P.bodyInjury3);
-    place(injury[3], P.injury4);
-
-    place(noseHair[0], P.noseHair[0]);
-    place(noseHair[1], P.noseHair[1]);
-    if (P.noseHair2Flipped) noseHair[1]->applyFlipX(true);
     place(blueGerm[0], P.blueGerm[0]);
     place(blueGerm[1], P.blueGerm[1]);
-    if (P.greenSwelling) swelling->imageChange("greenswelling.png");
-    place(swelling, P.swelling);
+    problems.place(FaceProblems::placement(ch));
 }
 
 // --- tool 1: germ spray -----------------------------------------------------------------------
@@ -545,8 +371,7 @@ void Playarea1::fireSpray() {
         germSprayed[k] = true;
         germsKilled += 1;
         sound().playEffect("Small germ.m4a");
-        Vec2 away = lp(kProblemParking);
-        smallGerm[k]->applyPosition(away.x, away.y);
+        park({smallGerm[k]});
         germBlast[k]->applyHidden(false);
         germBlast[k]->setColor(kBlastTint[k]);
         germBlast[k]->applyAction(blastFrames());
@@ -743,8 +568,11 @@ void Playarea1::moveBrushOrGlass() {
 bool Playarea1::glassContainsTouch() const { return boxContains(waterGlass, touchPoint); }
 
 void Playarea1::parkBrushFoam() {
-    Vec2 away = lp(kFoamParking);
-    brushFoam->applyPosition(away.x, away.y);
+    park({brushFoam});
+}
+
+void Playarea1::pickUpGlassIfTouched() {
+    if (glassContainsTouch()) pickUpGlass();
 }
 
 void Playarea1::pickUpGlass() {
@@ -787,8 +615,7 @@ void Playarea1::releaseBrush() {
     if (sipDone()) {
         kitButton->applyEnabled(false);
         item_bunch1_display();
-        Vec2 away = lp(kProblemParking);
-        lipsDirt->applyPosition(away.x, away.y);
+        park({lipsDirt});
         loopSoundArmed = 1;
         stopLoop(sipLoop);
         kitPanel->setEnabled(true);

@@ -1,14 +1,16 @@
 #include "StageFrame.h"
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "AppDelegate.h"
 #include "HelloWorld.h"
-#include "HostCalls.h"
-#include "Layout.h"
 #include "Lvel_screen.h"
+#include "Layout.h"
 #include "MenuPanel.h"
+#include "SceneShell.h"
+#include "TovActionEffects.h"
 #include "TovActions.h"
 #include "TovButton.h"
 #include "TovButtonImage.h"
@@ -17,6 +19,7 @@
 #include "TovNavigation.h"
 #include "TovParticle.h"
 #include "TovTimer.h"
+#include "sprig/TextureCache.h"
 
 using namespace sprig;
 
@@ -37,7 +40,7 @@ constexpr Vec2 kSettingsAt{-220, 355};
 constexpr Vec2 kDropFrom{-220, 360};
 constexpr float kDropY[3] = {235, 125, 15};
 
-SoundEngine& sound() { return SoundEngine::instance(); }
+using StageParts::sound;
 
 void setImages(TovButtonImage* item, const char* image) {
     item->changeNormalImage(image);
@@ -57,6 +60,10 @@ const StageLayout& StageFrame::stageLayout() const {
     return layout;
 }
 
+const RigStyle& StageFrame::rigStyle() const { return stageLayout().rig; }
+const ExpressionStyle& StageFrame::expressionStyle() const { return stageLayout().expressions; }
+const FollowStyle& StageFrame::followStyle() const { return stageLayout().follow; }
+
 Vec2 StageFrame::centreOffset(Vec2 o) const { return Layout::point(o.x, o.y); }
 
 // --- build ------------------------------------------------------------------------------------
@@ -64,9 +71,7 @@ Vec2 StageFrame::centreOffset(Vec2 o) const { return Layout::point(o.x, o.y); }
 bool StageFrame::init() {
     if (!XTLayer::init()) return false;
 
-    MessageBridge& bridge = MessageBridge::instance();
-    bridge.removeGroup("HelloWorldSelectors");
-    bridge.add("HelloWorldSelectors", "ChangeLabelSelector", callSelND(&StageFrame::ChangeLabelSelector), this);
+    SceneWays::registerStepBack(this, callSelND(&StageFrame::ChangeLabelSelector));
 
     nextFoodTag = FoodMenu::kFirstTag;
     sound().setBackgroundMusicVolume(0.5f);
@@ -266,8 +271,11 @@ void StageFrame::Settings(Ref* item) {
                 settingsState = 1;
             }
             break;
-        case TagHome: settingsHome(); break;
-        case TagMenu: settingsMenu(); break;
+        case TagHome:
+            SpriteFrameCache::instance().removeUnusedSpriteFrames();
+            leave(stageLayout().home, homeButton, HelloWorld::scene, SlideInLeft);
+            break;
+        case TagMenu: leave(stageLayout().menu, menuButton, Lvel_screen::scene, SlideInLeft); break;
         case TagSound:
             squash(soundButton);
             if (sound_On_Off == 1) {
@@ -282,42 +290,27 @@ void StageFrame::Settings(Ref* item) {
                 sound_On_Off = 1;
             }
             break;
-        case TagNext: settingsNext(); break;
-        case TagPrevious: settingsPrevious(); break;
+        case TagNext: leave(stageLayout().next, nextButton, [this] { return nextStageScene(); }, ProgressRadialClockwise); break;
+        case TagPrevious:
+            if (previousButton) leave(stageLayout().previous, previousButton, [this] { return previousStageScene(); }, SlideInLeft);
+            break;
         default: break;
     }
 }
 
-void StageFrame::settingsHome() {
-    sound().stopAllEffects();
-    sound().playEffect("button_pressed.m4a");
-    SpriteFrameCache::instance().removeUnusedSpriteFrames();
-    TovNavigation::presentView(HelloWorld::scene(), SlideInLeft, 0.5f);
-    squash(homeButton);
-}
-
-void StageFrame::settingsMenu() {
-    sound().stopAllEffects();
-    sound().playEffect("button_pressed.m4a");
-    hideHintFor(5.0f);
-    squash(menuButton);
-    TovNavigation::presentView(Lvel_screen::scene(), SlideInLeft, 0.8f);
-    stopAllActions();
-}
-
-void StageFrame::settingsNext() {
-    setKeypadEnabled(false);
-    hideHintFor(5.0f);
-    squash(nextButton);
-    if (Scene* next = nextStageScene()) TovNavigation::presentView(next, ProgressRadialClockwise, 0.5f);
-}
-
-void StageFrame::settingsPrevious() {
-    if (!previousButton) return;
-    setKeypadEnabled(false);
-    hideHintFor(2.0f);
-    squash(previousButton);
-    if (Scene* previous = previousStageScene()) TovNavigation::presentView(previous, SlideInLeft, 0.8f);
+void StageFrame::leave(const StageExit& exit, TovButtonImage* item, const std::function<Scene*()>& to, int transition) {
+    if (!exit.keepsBackKey) setKeypadEnabled(false);
+    if (exit.stopsSounds) sound().stopAllEffects();
+    if (exit.pressSoundAgain) sound().playEffect("button_pressed.m4a");
+    if (exit.purgesCaches) {
+        Director::instance().purgeCachedData();
+        TextureCache::instance().removeAllTextures();
+    }
+    if (exit.hintHidden > 0) hideHintFor(exit.hintHidden);
+    squash(item);
+    // The next scene is built only now, so that its build's sounds come after the stops above.
+    if (Scene* next = to()) TovNavigation::presentView(next, TovTransition(transition), exit.seconds);
+    if (exit.stopsStageActions) stopAllActions();
 }
 
 void StageFrame::settingEnabled(float) {
@@ -385,6 +378,7 @@ void StageFrame::Item_selecton(Ref* item) {
     kitPressed();
     sound().playEffect("button_pressed.m4a");
     loopSoundArmed = 1;
+    letGoOfGrab();
     hideButtonMethod();
 
     const int tag = node->tag();
@@ -420,7 +414,39 @@ void StageFrame::Item_selecton(Ref* item) {
     hintMethod();
     toolState = tool;
     toolJustTaken = true;
-    takeKitTool(tool);
+    if (StageTool* t = kitTool(tool)) t->take();
+}
+
+void StageFrame::presentTool(TovImage* sprite, Vec2 ready) {
+    Vec2 p = Layout::point(ready.x, ready.y);
+    sprite->applyPosition(p.x, p.y);
+    TovActionEffects::TovEntryAction(sprite, 0.2f, 0.0f, EffectWobble);
+}
+
+void StageFrame::sendToolHome(Node* sprite, Vec2 ready, float flight, float putBackAfter) {
+    StageParts::flyTo(sprite, flight, ready);
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), putBackAfter);
+}
+
+void StageFrame::addTool(std::unique_ptr<StageTool> tool) { tools.push_back(std::move(tool)); }
+
+StageTool* StageFrame::heldTool() const {
+    if (toolState == 0) return nullptr;
+    for (const auto& t : tools)
+        if (t->holds(toolState)) return t.get();
+    return nullptr;
+}
+
+StageTool* StageFrame::kitTool(int slot) const {
+    for (const auto& t : tools)
+        if (t->slot() == slot) return t.get();
+    return nullptr;
+}
+
+void StageFrame::letGoOfGrab() {
+    // A grab is a tool outside the kit; left held it would block every later grab of its kind.
+    StageTool* t = heldTool();
+    if (t && t->slot() == 0) t->release();
 }
 
 void StageFrame::restoreToolButton(int tool) {
@@ -433,7 +459,11 @@ void StageFrame::hideButtonMethod(float) {
     if (stageLayout().hideEnablesKit) kitPanel->setEnabled(true);
     hintBanner->stopAllActions();
     hintBanner->applyAction(TovMoveTo::applyMove(0.5f, Layout::x(-200), hintBanner->fetchPositionY()));
-    returnKitTool();
+    StageTool* t = heldTool();
+    if (t && t->slot() != 0) {
+        t->putBack();
+        toolState = 0;
+    }
 }
 
 void StageFrame::hintMethod() {
@@ -467,15 +497,9 @@ void StageFrame::hungryMethod(float) { sound().playEffect("Eating .m4a"); }
 
 void StageFrame::call_keyback(float) { setKeypadEnabled(true); }
 
-void StageFrame::keyBackClicked() {
-    sound().stopAllEffects();
-    callHost("getInstance");
-}
+void StageFrame::keyBackClicked() { SceneWays::backKeyToHost(); }
 
-void StageFrame::ChangeLabelSelector(Node*, void*) {
-    TovNavigation::presentView(Lvel_screen::scene());
-    logLine("Tested OK");
-}
+void StageFrame::ChangeLabelSelector(Node*, void*) { SceneWays::stepBackToSelection(); }
 
 // --- feeding ----------------------------------------------------------------------------------
 
@@ -494,6 +518,7 @@ void StageFrame::Show_Food_Menu(Ref*) {
     foodMenu->setVisible(false);
     foodMenu->setEnabled(false);
     food.open();
+    if (previousButton && stageLayout().previousPausedAfterFood > 0) previousButton->applyEnabled(false);
     foodMenuOpened();
 }
 
@@ -515,6 +540,9 @@ void StageFrame::Hide_Food_Menu() {
     startIdleExpressions();
 
     food.close(foodMenu->position());
+    if (previousButton && stageLayout().previousPausedAfterFood > 0)
+        TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::btn_close_enable),
+                                  stageLayout().previousPausedAfterFood);
     foodMenuClosed();
 }
 
@@ -536,6 +564,10 @@ void StageFrame::Eat_Sound() {
     startIdleExpressions();
 }
 
+void StageFrame::btn_close_enable(float) {
+    if (previousButton) previousButton->applyEnabled(true);
+}
+
 void StageFrame::Belch_Sound() { sound().playEffect("Belch.m4a"); }
 
 // --- touch pipeline ---------------------------------------------------------------------------
@@ -548,13 +580,18 @@ void StageFrame::xtTouchesBegan(const TouchSet& set, TouchEvent*) {
     stageTouchBegan();
     // The close mark of a closed popup is a point on the food button; only an open popup closes.
     if (foodMenuOpen == 1 && food.closeMarkContains(touchPoint)) Hide_Food_Menu();
-    toolTouchBegan();
+    // The held tool takes every touch: a touch on a grabbable problem does not start a grab
+    // while a tool is out, so no tool is ever left stranded next to the kit.
+    if (StageTool* t = heldTool())
+        t->began();
+    else
+        freeTouchBegan();
 }
 
 void StageFrame::xtTouchesMoved(const TouchSet& set, TouchEvent*) {
     readTouch(set);
     if (faceFollowsFinger == 1) followFinger(movedFactors(), false);
-    toolTouchMoved();
+    if (StageTool* t = heldTool()) t->move();
 }
 
 void StageFrame::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
@@ -569,5 +606,8 @@ void StageFrame::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
         startIdleExpressions();
         return;
     }
-    if (!toolTouchEnded()) startIdleExpressions();
+    if (StageTool* t = heldTool())
+        t->release();
+    else
+        startIdleExpressions();
 }

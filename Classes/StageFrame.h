@@ -1,15 +1,32 @@
 // The frame every treatment stage is built in: background and the four breathing layers with the
 // character, the hint banner, the medical kit (a button that opens a row of tool buttons), the
-// settings panel (home, character menu, sound, next stage), the food button and its popup, the
-// reward particle, the back key, the periodic schedules, and the touch pipeline that lets the
-// face follow the finger and hands each touch to the stage's tools.
+// settings panel (home, character menu, sound, next stage, and previous from stage 2 on), the food
+// button and its popup, the reward particle, the back key, the periodic schedules, and the touch
+// pipeline that lets the face follow the finger and hands each touch to the held tool.
 //
-// A stage derives from this class, keeps its tools and problems to itself and plugs them in
-// through the protected hooks below; its constants (kit geometry, tool buttons, navigation) come
-// from stageLayout().
+// How a stage author uses it (Playarea2 is the smallest whole example):
+//
+//   class PlayareaN : public StageFrame, public SceneShell<PlayareaN> {   // scene(), create()
+//   protected:
+//       const StageLayout& stageLayout() const override;   // stage 1's row with a few changes:
+//       //   static const StageLayout row = [] { StageLayout r; r.hungerInterval = 15; ...; return r; }();
+//       //   or StageLayout{.kitButtonScale = 1.0f, ...} with designated initialisers
+//       sprig::Scene* nextStageScene() override;            // and previousStageScene()
+//       void buildStageContent() override;                  // problems (FaceProblems) and tools:
+//       //   addTool(std::make_unique<MyTool>(this));        // one StageTool per kit slot
+//       void setAlldustMethod() override;                   // places the problems
+//   };
+//
+// The frame dispatches touches, kit presses and hideButtonMethod to the tool whose states hold
+// toolState (StageTool.h); a stage only writes its tools and its data.
 #pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "CharacterLayer.h"
 #include "FoodMenu.h"
+#include "StageTool.h"
 
 class MenuPanel;
 class TovButton;
@@ -21,8 +38,20 @@ namespace sprig {
 class Scene;
 }
 
-// What differs between the stages' frames. Positions are layout units; kit and settings items
-// are offsets from the window centre, the food menu is a window point.
+// How one settings button leaves the stage. The defaults are stage 1's "next".
+struct StageExit {
+    bool stopsSounds = false;       // every sound effect stops first
+    bool pressSoundAgain = false;   // "button_pressed.m4a" a second time
+    bool purgesCaches = false;      // the director's cached data and every texture go
+    bool keepsBackKey = false;      // false: back-key handling is turned off (next, previous)
+    float hintHidden = 5;           // seconds the hint banner hides (0: it stays)
+    float seconds = 0.5f;           // the transition's length
+    bool stopsStageActions = false; // the stage layer's own actions stop
+};
+
+// What differs between the stages' frames. The defaults are stage 1's; a later stage returns a
+// copy with its differences. Positions are layout units; kit and settings items are offsets
+// from the window centre, the food menu is a window point.
 struct StageLayout {
     // Kit.
     float kitButtonScale = 0.95f;  // multiples of u
@@ -51,14 +80,25 @@ struct StageLayout {
     sprig::Vec2 previousAt{250, 230};
     float soundOnMusic = 0.5f;        // music volume of a stage built with sound on
     float soundSwitchOnMusic = 0.5f;  // music volume when the sound button turns sound on
+    // Navigation.
+    StageExit home{.stopsSounds = true, .pressSoundAgain = true, .keepsBackKey = true, .hintHidden = 0};
+    StageExit menu{.stopsSounds = true, .pressSoundAgain = true, .keepsBackKey = true, .seconds = 0.8f,
+                   .stopsStageActions = true};
+    StageExit next{};
+    StageExit previous{.hintHidden = 2, .seconds = 0.8f};
     // Food and hunger.
     sprig::Vec2 foodMenuFrom{1000, 230};
     sprig::Vec2 foodMenuAt{645, 230};
     sprig::Vec2 foodMenuBackAt{645, 230};  // where closing the popup brings the food button
+    float previousPausedAfterFood = 0;     // > 0: the popup disables previous until this long after it closes
     float hungerInterval = 20;
     // Touches.
     bool touchStopsBreathing = true;  // a touch began stops the eyeballs' and layers' actions
     float returnBreath = 1.0f;        // the layers' second scale-to after a touch (1.0: breathing stops)
+    // The character.
+    RigStyle rig{};
+    ExpressionStyle expressions{};
+    FollowStyle follow = FollowStyle::stageOne();
 };
 
 class StageFrame : public CharacterLayer {
@@ -82,6 +122,8 @@ public:
     void hideButtonMethod(float dt = 0);
     void showParticaleMethod(float dt = 0);
     void Eat_Sound();
+    // Previous works again (after the food popup has closed).
+    void btn_close_enable(float dt = 0);
     void Belch_Sound();
 
     void showPlayareaButtonMethod();
@@ -110,35 +152,34 @@ protected:
     // --- the kit and its tools ----------------------------------------------------------------
     // Start of every kit press, before the held tool is put back.
     virtual void kitPressed() {}
-    // Tool button k (1..toolCount) was pressed; the frame has already blanked the button, set
-    // selectedTool and toolState and shown the hint.
-    virtual void takeKitTool(int tool) { (void)tool; }
-    // The held tool goes back, by toolState (the frame has enabled the kit panel and pulled the
-    // hint banner out). Every return restores its tool button and sets toolState to 0.
-    virtual void returnKitTool() {}
+    // Registers a tool; the frame owns it for the scene's life.
+    void addTool(std::unique_ptr<StageTool> tool);
+    // The tool whose states hold toolState, or null (idle, or a state no tool claims).
+    StageTool* heldTool() const;
+    StageTool* kitTool(int slot) const;
     void restoreToolButton(int tool);
+    // A tool taken from the kit appears at its ready point (layout units) with a short wobble.
+    void presentTool(TovImage* sprite, sprig::Vec2 ready);
+    // A released tool flies to its ready point in flight seconds; hideButtonMethod puts it away
+    // putBackAfter seconds later.
+    void sendToolHome(sprig::Node* sprite, sprig::Vec2 ready, float flight, float putBackAfter);
 
     // --- the touch pipeline, after the frame's own steps -------------------------------------
     // Touch began, after the glide and before the food popup's close test.
     virtual void stageTouchBegan() {}
-    // Touch began, after the close test.
-    virtual void toolTouchBegan() {}
-    // Touch moved, after the parts have followed the finger.
-    virtual void toolTouchMoved() {}
+    // Touch began while no tool holds toolState (stage 1's hand grabs and the water glass).
+    virtual void freeTouchBegan() {}
     // Touch ended, before the face parts come back from the finger.
     virtual void touchEndedCleanup() {}
-    // Touch ended; true when a tool or a grab took the release, false to restart the idle faces.
-    // Not called for the end of the tap that took the tool from the kit.
-    virtual bool toolTouchEnded() { return false; }
 
     // --- smaller per-stage differences --------------------------------------------------------
     virtual void rewardPlayed() {}      // after the reward particle has started
     virtual void foodMenuOpened() {}    // after the popup has opened
     virtual void foodMenuClosed() {}    // after the popup has closed
-    virtual void settingsHome();
-    virtual void settingsMenu();
-    virtual void settingsNext();
-    virtual void settingsPrevious();
+    // The character's rows come from stageLayout().
+    const RigStyle& rigStyle() const override;
+    const ExpressionStyle& expressionStyle() const override;
+    const FollowStyle& followStyle() const override;
 
     // Runs the settings items' squash on an item.
     void squash(sprig::Node* item);
@@ -174,7 +215,18 @@ protected:
     MenuPanel* settingsPanel = nullptr;
     FoodMenu food;
 
+    // The latest "effect_done.plist" burst of a treated problem (earlier ones play out).
+    TovParticle* lastBurst = nullptr;
+
 private:
+    friend class StageTool;
+    std::vector<std::unique_ptr<StageTool>> tools;
+
+    // Leaves through a settings button; to builds the scene it opens.
+    void leave(const StageExit& exit, TovButtonImage* button, const std::function<sprig::Scene*()>& to, int transition);
+    // A grab in progress lets go (a tool button was pressed meanwhile).
+    void letGoOfGrab();
+
     // The tap that takes a tool ends on its kit button, and the stage hears that end too (the kit
     // panel lets touches pass); that end must not put the tool straight back.
     bool toolJustTaken = false;

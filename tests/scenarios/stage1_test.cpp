@@ -828,3 +828,49 @@ TEST(Stage1Treatment, TreatingEverythingOnCharacterOneEarnsEveryReward) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// One touch holds one thing
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Character 2's fork (front layer, z 3) lies over the first twig (front layer, z 0) here.
+const Point kForkOverTwig{70, 325};
+
+Json twig1(const Json& dump) { return images(dump, "tree_dust.png").at(0); }
+
+}  // namespace
+
+TEST(Stage1OneHold, ATouchOnOverlappingProblemsGrabsOnlyTheTopmost) {
+    GameRun run = play(route("Playarea1", 2) + "wait 3\ndump before\n" + pullFork(kForkOverTwig) + "dump forkOut\n" +
+                       pullFork(kCharacter2ForkGrab) + "dump again\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(countPlays(run, "fork_remove.m4a"), 1) << "the fork came out, and only the fork";
+    Json before = twig1(run.dump("before")), after = twig1(run.dump("forkOut"));
+    EXPECT_TRUE(near(position(after), position(before))) << "the twig under it was not taken";
+    EXPECT_NEAR(after["scale"][1].number(), before["scale"][1].number(), 1e-6);
+    EXPECT_EQ(rewards(run.dump("forkOut")), 1) << "character 2's only fork earns the reward";
+}
+
+// Whatever kit tool is out, a touch on a fork moves the tool; nothing is grabbed, the tool goes
+// back when the finger lifts, and the fork can be pulled afterwards.
+class Stage1HeldTool : public ::testing::TestWithParam<int> {};
+
+TEST_P(Stage1HeldTool, WinsOverAGrabAndLeavesAWayOn) {
+    const int tool = GetParam();
+    const Point grab = kCharacter2ForkGrab;
+    GameRun run = play(route("Playarea1", 2) + "wait 3\n" + takeTool(tool) + pullFork(grab) + "wait 1\ndump back\n" +
+                       pullFork(grab) + "dump pulled\n");
+    ASSERT_EQ(run.status, 0) << run;
+    Json back = run.dump("back");
+    EXPECT_EQ(toolButtonImage(back, tool), "iteam_btn_" + std::to_string(tool) + ".png") << "the tool is back in the kit";
+    Json settings = back.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
+    EXPECT_TRUE(settings["visible"].boolean()) << "settings and next are shown again";
+    EXPECT_TRUE(settings["enabled"].boolean());
+    EXPECT_EQ(countPlays(run, "fork_remove.m4a"), 1) << "only the second stroke, with no tool out, pulled the fork";
+    EXPECT_EQ(rewards(run.dump("pulled")), tool == 3 ? 2 : 1) << "the dryer's return also rewards";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Stage1HeldTool, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return "tool" + std::to_string(info.param); });

@@ -34,34 +34,53 @@ HOST_MESSAGES = [
 ]
 
 
-def read_scenes(path=SCENES_FILE):
-    """[(name, [command, ...])] in file order, with "@NAME" routes expanded."""
-    scenes, routes = [], {}
+CHARACTER_MARK = "#@character"
+# The route whose end brings the asked character to the front.
+TURNTABLE = "Lvel_screen"
+
+
+def read_scenes(path=SCENES_FILE, character=1):
+    """[(name, [command, ...])] in file order, with "@NAME" routes expanded, for character N
+    (the "#@character N" turns join the end of the turntable's route)."""
+    scenes, routes, turns = [], {}, {1: []}
     with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.strip()
-            if not line or line.startswith("#"):
+        lines = list(enumerate(f, 1))
+    for number, raw in lines:
+        line = raw.strip()
+        if line.startswith(CHARACTER_MARK):
+            n, _, rest = line[len(CHARACTER_MARK):].strip().partition(" ")
+            if not n.isdigit():
+                raise SystemExit("%s:%d: '%s' needs a character number" % (path, number, CHARACTER_MARK))
+            turns[int(n)] = [p.strip() for p in rest.split(";") if p.strip()]
+    if character not in turns:
+        raise SystemExit("%s: no route for character %d" % (path, character))
+    for number, raw in lines:
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        name, _, rest = line.replace("\t", " ").partition(" ")
+        commands = []
+        for part in rest.split(";"):
+            part = part.strip()
+            if not part:
                 continue
-            name, _, rest = line.replace("\t", " ").partition(" ")
-            commands = []
-            for part in rest.split(";"):
-                part = part.strip()
-                if not part:
-                    continue
-                if part.startswith("@"):
-                    if part[1:] not in routes:
-                        raise SystemExit("%s:%d: '%s' names no scene above it" % (path, number, part))
-                    commands += routes[part[1:]]
-                else:
-                    commands.append(part)
-            routes[name] = commands
-            scenes.append((name, commands))
+            if part.startswith("@"):
+                if part[1:] not in routes:
+                    raise SystemExit("%s:%d: '%s' names no scene above it" % (path, number, part))
+                commands += routes[part[1:]]
+            else:
+                commands.append(part)
+        if name == TURNTABLE:
+            commands += turns[character]
+        routes[name] = commands
+        scenes.append((name, commands))
     return scenes
 
 
-def route_script(name, path=SCENES_FILE):
-    """Harness lines that reach scene name from launch and check that it is running."""
-    for scene, commands in read_scenes(path):
+def route_script(name, path=SCENES_FILE, character=1):
+    """Harness lines that reach scene name with character N from launch and check that it is
+    running."""
+    for scene, commands in read_scenes(path, character):
         if scene == name:
             return [*commands, "expect-scene " + name]
     raise SystemExit("no scene '%s' in %s" % (name, path))
@@ -301,12 +320,13 @@ def main():
     ap.add_argument("--scene", default="HelloWorld", help="start from this scene of scenes.txt")
     ap.add_argument("--list-scenes", action="store_true", help="print the scene names and exit")
     ap.add_argument("--route", metavar="SCENE", help="print only the route to SCENE and exit")
+    ap.add_argument("--character", type=int, default=1, help="the character the route brings (1..4)")
     a = ap.parse_args()
     if a.list_scenes:
         print("\n".join(name for name, _ in read_scenes()))
         return
     if a.route:
-        print("\n".join(route_script(a.route)))
+        print("\n".join(route_script(a.route, character=a.character)))
         return
     text, _ = leg_script(a.scene, a.seed, a.minutes)
     sys.stdout.write(text)

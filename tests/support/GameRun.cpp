@@ -395,4 +395,85 @@ TempDir::~TempDir() {
     fs::remove_all(m_path, ec);
 }
 
+// --- the route table ------------------------------------------------------------------------
+
+namespace {
+
+std::string trimmedPart(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::vector<std::string> splitCommands(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ';'))
+        if (std::string p = trimmedPart(part); !p.empty()) out.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+// As tests/soak/monkey.py reads the table: "@NAME" plays an earlier line's route, and the
+// "#@character N" turns join the end of the turntable's (Lvel_screen's) route.
+std::string route(const std::string& scene, int character) {
+#ifdef MT_SOURCE_DIR
+    const std::string file = std::string(MT_SOURCE_DIR) + "/tests/soak/scenes.txt";
+#else
+    const std::string file = "tests/soak/scenes.txt";
+#endif
+    std::ifstream in(file);
+    if (!in) {
+        ADD_FAILURE() << "cannot read the route table " << file;
+        return "";
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(trimmedPart(line));
+
+    const std::string mark = "#@character";
+    std::map<int, std::vector<std::string>> turns{{1, {}}};
+    for (const std::string& line : lines) {
+        if (line.rfind(mark, 0) != 0) continue;
+        std::istringstream rest(line.substr(mark.size()));
+        int n = 0;
+        rest >> n;
+        std::string commands;
+        std::getline(rest, commands);
+        turns[n] = splitCommands(commands);
+    }
+    if (!turns.count(character)) {
+        ADD_FAILURE() << "the route table has no turns for character " << character;
+        return "";
+    }
+
+    std::map<std::string, std::vector<std::string>> routes;
+    for (const std::string& line : lines) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t sp = line.find_first_of(" \t");
+        const std::string name = line.substr(0, sp);
+        std::vector<std::string> commands;
+        for (const std::string& part : splitCommands(sp == std::string::npos ? "" : line.substr(sp))) {
+            if (part[0] != '@') {
+                commands.push_back(part);
+                continue;
+            }
+            auto earlier = routes.find(part.substr(1));
+            if (earlier == routes.end()) {
+                ADD_FAILURE() << file << ": '" << part << "' names no scene above it";
+                return "";
+            }
+            commands.insert(commands.end(), earlier->second.begin(), earlier->second.end());
+        }
+        if (name == "Lvel_screen") commands.insert(commands.end(), turns[character].begin(), turns[character].end());
+        routes[name] = commands;
+        if (name != scene) continue;
+        std::string script;
+        for (const std::string& c : commands) script += c + "\n";
+        return script + "expect-scene " + scene + "\n";
+    }
+    ADD_FAILURE() << "no scene '" << scene << "' in " << file;
+    return "";
+}
+
 }  // namespace scenario

@@ -153,6 +153,12 @@ private:
     std::string m_path;
 };
 
+// The script that reaches scene from launch with character 1..4 in play, as the route table
+// tests/soak/scenes.txt (which the soak and the fault gates read) gives it, ending in
+// "expect-scene SCENE". A scene or character the table lacks fails the calling test and gives "".
+//   GameRun run = play(route("Playarea2", 3) + "wait 2\ndump d\n");
+std::string route(const std::string& scene, int character = 1);
+
 // Parses "T KIND DETAIL" lines; lines that do not fit are kept with kind "?" and the whole line.
 std::vector<LogLine> parseLog(const std::string& text);
 
