@@ -1,11 +1,15 @@
-// Stage 1 with the character idling and a finger dragging across its face, frame by frame.
+// Stage 1 with the character idling and a finger dragging across its face, frame by frame, for
+// each of the four characters (the argument).
 //
 // Counters, in milliseconds (median_ms, worst_ms):
 // CPU: the engine's own cost of a frame (actions, schedules, touch handling, traversal and batch
 // building) with a device that discards the batches, so the rasteriser is excluded. Printed as
 // median and worst over 600 frames.
 // GL: the same frames drawn at 640 x 960 on the machine's GL (llvmpipe here), each waited for by
-// reading back a pixel. Run with LP_NUM_THREADS=4 for the figure the goal is set for.
+// reading back a pixel. The goal (60 frames a second) is for LP_NUM_THREADS=2.
+// "screens" is the area the frame's triangles cover, in whole screens; rawfill_ms is the median
+// time of filling that many screens with one opaque picture in as few draws as possible, the
+// rasteriser's floor for that much blending.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,47 @@
 #include "sprig/Sprig.h"
 
 namespace {
+
+// Adds up the pixels a device is asked to fill (the screen is kPixelsPerPoint^2 pixels a point).
+constexpr double kPixelsPerPoint = 2.0;
+
+double triangleArea(const sprig::Vertex* v, const uint16_t* idx, int ni) {
+    double a = 0;
+    for (int k = 0; k + 2 < ni; k += 3) {
+        const sprig::Vertex &p = v[idx[k]], &q = v[idx[k + 1]], &r = v[idx[k + 2]];
+        a += std::fabs(double(q.x - p.x) * (r.y - p.y) - double(r.x - p.x) * (q.y - p.y)) / 2;
+    }
+    return a * kPixelsPerPoint * kPixelsPerPoint;
+}
+
+// Forwards to the real device, counting the pixels drawn to the screen.
+class CoverageDevice : public sprig::GpuDevice {
+public:
+    explicit CoverageDevice(std::unique_ptr<sprig::GpuDevice> d) : m_d(std::move(d)) {}
+    double pixels = 0;
+    uint32_t createTexture(int w, int h, const uint8_t* p) override { return m_d->createTexture(w, h, p); }
+    void updateTexture(uint32_t t, int w, int h, const uint8_t* p) override { m_d->updateTexture(t, w, h, p); }
+    void destroyTexture(uint32_t t) override { m_d->destroyTexture(t); }
+    uint32_t createTarget(int w, int h, uint32_t* tex) override { return m_d->createTarget(w, h, tex); }
+    void destroyTarget(uint32_t t) override { m_d->destroyTarget(t); }
+    void bindTarget(uint32_t t, int vx, int vy, int vw, int vh) override { m_d->bindTarget(t, vx, vy, vw, vh); }
+    void setProjection(const float* m) override { m_d->setProjection(m); }
+    void clear(sprig::Color4F c) override { m_d->clear(c); }
+    void draw(uint32_t tex, sprig::BlendFunc b, const sprig::Vertex* v, int nv, const uint16_t* idx, int ni) override {
+        pixels += triangleArea(v, idx, ni);
+        m_d->draw(tex, b, v, nv, idx, ni);
+    }
+    void drawList(const sprig::Vertex* v, int nv, const uint16_t* idx, int ni, const sprig::DrawRange* r,
+                  int nr) override {
+        for (int i = 0; i < nr; ++i) pixels += triangleArea(v + r[i].firstVertex, idx + r[i].firstIndex, r[i].indexCount);
+        m_d->drawList(v, nv, idx, ni, r, nr);
+    }
+    void readPixels(int x, int y, int w, int h, uint8_t* out) override { m_d->readPixels(x, y, w, h, out); }
+    void endFrame() override { m_d->endFrame(); }
+
+private:
+    std::unique_ptr<sprig::GpuDevice> m_d;
+};
 
 // Accepts everything and draws nothing.
 class DiscardDevice : public sprig::GpuDevice {
@@ -50,18 +95,20 @@ struct Figures {
     double median, worst;
 };
 
-// 600 frames of stage 1 with character 1, a finger going back and forth across the face.
-Figures run(sprig::Renderer& renderer, bool waitForGl) {
+constexpr int kFrames = 600;
+
+// 600 frames of stage 1 with a character, a finger going back and forth across the face.
+Figures run(sprig::Renderer& renderer, bool waitForGl, int character) {
     sprig::Director& d = sprig::Director::instance();
     d.setRendererFactory([&] { return &renderer; });
     sprig::Renderer::setCurrent(&renderer);
-    var_select_char = 1;
+    var_select_char = character;
     d.runWithScene(Playarea1::scene());
     for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
     std::vector<double> ms;
     d.queueTouch(sprig::TouchPhase::Began, 0, {100, 260});
     uint8_t px[4];
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < kFrames; ++i) {
         float x = 100 + 120 * std::fabs(std::sin(i * 0.05f));
         d.queueTouch(sprig::TouchPhase::Moved, 0, {x, 260 + 20 * std::sin(i * 0.11f)});
         auto t0 = Clock::now();
@@ -90,14 +137,48 @@ void BM_Stage1EngineCpu(benchmark::State& state) {
     setUp();
     for (auto _ : state) {
         sprig::Renderer cpuOnly(std::make_unique<DiscardDevice>());
-        Figures cpu = run(cpuOnly, false);
+        Figures cpu = run(cpuOnly, false, int(state.range(0)));
         state.counters["median_ms"] = cpu.median;
         state.counters["worst_ms"] = cpu.worst;
-        state.counters["quads"] = cpuOnly.stats().quads / 600.0;
+        state.counters["quads"] = cpuOnly.stats().quads / double(kFrames);
         sprig::TextureCache::instance().removeAllTextures();
     }
 }
-BENCHMARK(BM_Stage1EngineCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage1EngineCpu)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Median time of filling `screens` screens with an opaque picture, blended, one draw a screen.
+double rawFill(sprig::Renderer& renderer, double screens) {
+    sprig::Image img;
+    img.width = 768;
+    img.height = 1024;
+    img.premultiplied = true;
+    img.rgba.resize(size_t(img.width) * img.height * 4);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7);
+    sprig::RefPtr<sprig::Texture> tex = sprig::Texture::create(std::move(img));
+    const float w = 320, h = 480;
+    std::vector<double> ms;
+    uint8_t px[4];
+    for (int frame = 0; frame < 60; ++frame) {
+        auto t0 = Clock::now();
+        renderer.beginTarget(0, 0, 0, 640, 960, w, h);
+        renderer.clear({0, 0, 0, 1});
+        for (double left = screens; left > 0; left -= 1) {
+            const float top = h * float(std::min(1.0, left));  // the last screen only in part
+            const sprig::Vertex q[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
+                                        {w, 0, 1, 1, 255, 255, 255, 255},
+                                        {0, top, 0, 1 - top / h, 255, 255, 255, 255},
+                                        {w, top, 1, 1 - top / h, 255, 255, 255, 255}};
+            renderer.drawQuad(tex, sprig::BlendFunc::premultiplied(), q);
+        }
+        renderer.endTarget();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    tex = nullptr;
+    sprig::AutoreleasePool::instance().drain();
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
 
 void BM_Stage1GlFrame(benchmark::State& state) {
     setUp();
@@ -107,14 +188,21 @@ void BM_Stage1GlFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
-        Figures frame = run(gl, true);
+        auto device = std::make_unique<CoverageDevice>(sprig::createGlesDevice(ctx->screenTarget()));
+        CoverageDevice* coverage = device.get();
+        sprig::Renderer gl(std::move(device));
+        Figures frame = run(gl, true, int(state.range(0)));
+        const double screens = coverage->pixels / double(kFrames) / (640.0 * 960.0);
         state.counters["median_ms"] = frame.median;
         state.counters["worst_ms"] = frame.worst;
+        state.counters["screens"] = screens;
+        sprig::Renderer::setCurrent(&gl);
+        state.counters["rawfill_ms"] = rawFill(gl, screens);
+        sprig::Renderer::setCurrent(nullptr);
         sprig::TextureCache::instance().removeAllTextures();  // before the device goes
     }
 }
-BENCHMARK(BM_Stage1GlFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage1GlFrame)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,14 +62,15 @@ GOALS = [
     (r"title_frame_bench/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back", "", None, "real"),
     (r"title_frame_bench_lp4/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back, 4 raster threads",
      "<= 16.7 ms", None, "real"),
-    (r"stage_frame_bench/BM_Stage1EngineCpu", "stage 1 idling, finger dragging: worst engine CPU frame of 600",
-     "<= 0.5 ms", None, "worst_ms"),
-    (r"stage_frame_bench_lp4/BM_Stage1EngineCpu", None, "", None, "worst_ms"),  # the same as with 2 threads
-    (r"stage_frame_bench/BM_Stage1GlFrame", "stage 1 idling, finger dragging: median frame on software GL", "",
-     None, "median_ms"),
-    (r"stage_frame_bench_lp4/BM_Stage1GlFrame",
-     "stage 1 idling, finger dragging: median frame on software GL, 4 raster threads", "<= 16.7 ms", None,
+    (r"stage_frame_bench/BM_Stage1EngineCpu/(\d)",
+     "stage 1, character \\1, idling, finger dragging: worst engine CPU frame of 600", "<= 0.5 ms", None, "worst_ms"),
+    (r"stage_frame_bench_lp4/BM_Stage1EngineCpu/\d", None, "", None, "worst_ms"),  # the same as with 2 threads
+    # The frame's fill beside the raw fill of the same area (the rasteriser's floor for it).
+    (r"stage_frame_bench/BM_Stage1GlFrame/(\d)",
+     "stage 1, character \\1, idling, finger dragging: median frame on software GL", "<= 16.7 ms", None,
      "median_ms"),
+    (r"stage_frame_bench_lp4/BM_Stage1GlFrame/(\d)",
+     "stage 1, character \\1: median frame on software GL, 4 raster threads", "", None, "median_ms"),
     (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None, "real"),
     (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None, "real"),
     (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None,
@@ -164,8 +165,9 @@ for key, b in results.items():
         value = "%s (CPU %s)" % (fmt_ms(real), fmt_ms(cpu)) if metric == "real" else "CPU %s (whole frame %s)" % (
             fmt_ms(cpu), fmt_ms(real))
     else:
-        others = ", ".join("%s %s" % (k[:-3], fmt_ms(float(v))) for k, v in b.items()
-                           if k.endswith("_ms") and k != metric)
+        others = ", ".join(["%s %s" % (k[:-3], fmt_ms(float(v))) for k, v in b.items()
+                            if k.endswith("_ms") and k != metric] +
+                           ["%s %.2f" % (k, float(v)) for k, v in b.items() if k in ("screens",)])
         value = "%s %s" % (metric[:-3], fmt_ms(ms)) + (" (%s)" % others if others else "")
     peer_text = ""
     if peer_ms is not None:
