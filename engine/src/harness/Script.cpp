@@ -1,15 +1,45 @@
 // The script language. The whole script is checked before the game starts, so a typo on line 90
 // fails in a millisecond with its place named instead of after a minute of play.
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "sprig/Harness.h"
 
 namespace sprig {
+
+namespace {
+
+// std::from_chars for a double in general format. The WebAssembly build's standard library reads
+// only integers that way: there strtod reads the number, after the checks from_chars makes
+// itself (no leading space, no '+', no hexadecimal form).
+std::from_chars_result readDouble(const char* first, const char* last, double& out) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, out, std::chars_format::general);
+#else
+    const std::string text(first, last);
+    const char* p = text.c_str();
+    const char* digits = p + (*p == '-' ? 1 : 0);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(*digits)) || *digits == '+' || *digits == '-' ||
+        std::isspace(static_cast<unsigned char>(*p)) || text.find_first_of("xX") != std::string::npos)
+        return {first, std::errc::invalid_argument};
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) return {first, std::errc::invalid_argument};
+    const char* stop = first + (end - p);
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    out = v;
+    return {stop, std::errc()};
+#endif
+}
+
+}  // namespace
 
 namespace {
 
@@ -77,8 +107,7 @@ public:
 
     bool real(std::string_view cmd, std::string_view s, double& out) {
         std::string_view body = withoutPlus(s);
-        auto [end, ec] =
-            std::from_chars(body.data(), body.data() + body.size(), out, std::chars_format::general);
+        auto [end, ec] = readDouble(body.data(), body.data() + body.size(), out);
         if (body.empty() || end != body.data() + body.size() ||
             (ec != std::errc() && ec != std::errc::result_out_of_range))
             return fail(std::string(cmd) + ": '" + std::string(s) + "' is not a number");

@@ -1,0 +1,301 @@
+// The page's canvas as a window: a WebGL 1 context (the GLES 2 renderer draws into it
+// unchanged), the page's mouse, touch and key input in a phone's vocabulary, and the canvas
+// fitted to the page.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "sprig/WebPlatform.h"
+
+namespace sprig {
+
+namespace {
+
+// The page's size in CSS pixels and its pixel density.
+EM_JS(void, sprig_web_page_size, (double* w, double* h, double* ratio), {
+    setValue(w, window.innerWidth, 'double');
+    setValue(h, window.innerHeight, 'double');
+    setValue(ratio, window.devicePixelRatio || 1, 'double');
+});
+
+// The canvas's drawing-buffer pixels per CSS pixel of its box (for input coordinates).
+EM_JS(double, sprig_web_canvas_scale, (const char* selector), {
+    var c = document.querySelector(UTF8ToString(selector));
+    if (!c || !c.clientWidth) return 1;
+    return c.width / c.clientWidth;
+});
+
+class WebCanvas final : public Window {
+public:
+    ~WebCanvas() override {
+        const char* s = m_settings.selector.c_str();
+        emscripten_set_mousedown_callback(s, nullptr, true, nullptr);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        emscripten_set_touchstart_callback(s, nullptr, true, nullptr);
+        emscripten_set_touchmove_callback(s, nullptr, true, nullptr);
+        emscripten_set_touchend_callback(s, nullptr, true, nullptr);
+        emscripten_set_touchcancel_callback(s, nullptr, true, nullptr);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        if (m_context > 0) emscripten_webgl_destroy_context(m_context);
+    }
+
+    bool init(const WebCanvasSettings& settings, std::string& error) {
+        m_settings = settings;
+        const char* s = m_settings.selector.c_str();
+        EmscriptenWebGLContextAttributes a;
+        emscripten_webgl_init_context_attributes(&a);
+        // Like the headless screen: an RGBA colour buffer and nothing else; what is drawn is
+        // premultiplied, and the page behind the canvas is black.
+        a.alpha = true;
+        a.premultipliedAlpha = true;
+        a.depth = false;
+        a.stencil = false;
+        a.antialias = false;
+        a.preserveDrawingBuffer = false;
+        a.majorVersion = 1;
+        a.minorVersion = 0;
+        a.enableExtensionsByDefault = true;
+        m_context = emscripten_webgl_create_context(s, &a);
+        if (m_context <= 0) {
+            error = "the browser gives no WebGL context for " + m_settings.selector;
+            return false;
+        }
+        emscripten_webgl_make_context_current(m_context);
+        fit();
+
+        emscripten_set_mousedown_callback(s, this, true, &WebCanvas::onMouse);
+        // Ups and moves are followed outside the canvas too, so a drag that leaves it still ends.
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebCanvas::onMouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebCanvas::onMouse);
+        emscripten_set_touchstart_callback(s, this, true, &WebCanvas::onTouch);
+        emscripten_set_touchmove_callback(s, this, true, &WebCanvas::onTouch);
+        emscripten_set_touchend_callback(s, this, true, &WebCanvas::onTouch);
+        emscripten_set_touchcancel_callback(s, this, true, &WebCanvas::onTouch);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebCanvas::onKey);
+        emscripten_set_visibilitychange_callback(this, true, &WebCanvas::onVisibility);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebCanvas::onResize);
+        EmscriptenVisibilityChangeEvent v;
+        if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) m_hidden = v.hidden;
+        return true;
+    }
+
+    bool makeCurrent() override { return emscripten_webgl_make_context_current(m_context) == EMSCRIPTEN_RESULT_SUCCESS; }
+    // The browser shows the drawing buffer when the animation frame returns.
+    void present() override {}
+    int pixelWidth() const override { return m_width; }
+    int pixelHeight() const override { return m_height; }
+    uint32_t screenTarget() const override { return 0; }
+
+    bool pollEvent(WindowEvent& e) override {
+        if (m_events.empty()) return false;
+        e = m_events.front();
+        m_events.pop_front();
+        return true;
+    }
+    void setFullscreen(bool on) override {
+        if (on) {
+            EmscriptenFullscreenStrategy f{};
+            f.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
+            f.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
+            f.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+            emscripten_request_fullscreen_strategy(m_settings.selector.c_str(), true, &f);
+        } else {
+            emscripten_exit_fullscreen();
+        }
+        m_fullscreen = on;
+    }
+    bool isFullscreen() const override { return m_fullscreen; }
+    bool isActive() const override { return !m_hidden; }
+    bool isHidden() const override { return m_hidden; }
+
+private:
+    struct Finger {
+        bool used = false;
+        bool mouse = false;
+        long touchId = 0;
+    };
+
+    // Sizes the canvas: exactly as asked, or the largest box of the game's shape the page holds.
+    void fit() {
+        double pageW = 0, pageH = 0, ratio = 1;
+        sprig_web_page_size(&pageW, &pageH, &ratio);
+        int w = m_settings.width, h = m_settings.height;
+        double cssW, cssH;
+        if (w > 0 && h > 0) {
+            cssW = w / ratio;
+            cssH = h / ratio;
+        } else {
+            const double shape = double(m_settings.shapeWidth) / m_settings.shapeHeight;
+            cssH = std::max(1.0, pageH);
+            cssW = cssH * shape;
+            if (cssW > pageW && pageW > 0) {
+                cssW = pageW;
+                cssH = cssW / shape;
+            }
+            w = std::max(1, int(std::lround(cssW * ratio)));
+            h = std::max(1, int(std::lround(cssH * ratio)));
+        }
+        const char* s = m_settings.selector.c_str();
+        emscripten_set_canvas_element_size(s, w, h);
+        emscripten_set_element_css_size(s, cssW, cssH);
+        if (w != m_width || h != m_height) {
+            bool first = m_width == 0;
+            m_width = w;
+            m_height = h;
+            if (!first) push(WindowEvent::Kind::Resized);
+        }
+    }
+
+    void push(WindowEvent::Kind kind) {
+        WindowEvent e;
+        e.kind = kind;
+        m_events.push_back(e);
+    }
+
+    void touch(TouchPhase phase, int finger, double cssX, double cssY) {
+        const double scale = sprig_web_canvas_scale(m_settings.selector.c_str());
+        WindowEvent e;
+        e.kind = WindowEvent::Kind::Touch;
+        e.phase = phase;
+        e.finger = finger;
+        e.point = {float(cssX * scale), float(cssY * scale)};
+        m_events.push_back(e);
+        m_last[finger] = e.point;
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m_fingers[finger] = Finger{};
+    }
+
+    int freeFinger() const {
+        for (int i = 0; i < kMaxFingers; ++i)
+            if (!m_fingers[i].used) return i;
+        return -1;  // ten fingers down already: the eleventh is not felt
+    }
+
+    int mouseFinger() const {
+        for (int i = 0; i < kMaxFingers; ++i)
+            if (m_fingers[i].used && m_fingers[i].mouse) return i;
+        return -1;
+    }
+
+    int touchFinger(long id) const {
+        for (int i = 0; i < kMaxFingers; ++i)
+            if (m_fingers[i].used && !m_fingers[i].mouse && m_fingers[i].touchId == id) return i;
+        return -1;
+    }
+
+    void cancelAll() {
+        for (int i = 0; i < kMaxFingers; ++i) {
+            if (!m_fingers[i].used) continue;
+            WindowEvent e;
+            e.kind = WindowEvent::Kind::Touch;
+            e.phase = TouchPhase::Cancelled;
+            e.finger = i;
+            e.point = m_last[i];
+            m_events.push_back(e);
+            m_fingers[i] = Finger{};
+        }
+    }
+
+    static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* m, void* self) {
+        auto* c = static_cast<WebCanvas*>(self);
+        if (m->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+        int f = c->mouseFinger();
+        // Mouse events that a touchscreen synthesises after a touch are not a second finger.
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            if (f >= 0 || c->m_touchSeen) return EM_FALSE;
+            f = c->freeFinger();
+            if (f < 0) return EM_FALSE;
+            c->m_fingers[f] = Finger{true, true, 0};
+            c->touch(TouchPhase::Began, f, m->targetX, m->targetY);
+            return EM_TRUE;
+        }
+        if (f < 0) return EM_FALSE;
+        c->touch(type == EMSCRIPTEN_EVENT_MOUSEUP ? TouchPhase::Ended : TouchPhase::Moved, f, m->targetX, m->targetY);
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* t, void* self) {
+        auto* c = static_cast<WebCanvas*>(self);
+        c->m_touchSeen = true;
+        for (int i = 0; i < t->numTouches; ++i) {
+            const EmscriptenTouchPoint& p = t->touches[i];
+            if (!p.isChanged) continue;
+            int f = c->touchFinger(p.identifier);
+            switch (type) {
+                case EMSCRIPTEN_EVENT_TOUCHSTART:
+                    if (f >= 0) break;
+                    f = c->freeFinger();
+                    if (f < 0) break;
+                    c->m_fingers[f] = Finger{true, false, p.identifier};
+                    c->touch(TouchPhase::Began, f, p.targetX, p.targetY);
+                    break;
+                case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                    if (f >= 0) c->touch(TouchPhase::Moved, f, p.targetX, p.targetY);
+                    break;
+                case EMSCRIPTEN_EVENT_TOUCHEND:
+                    if (f >= 0) c->touch(TouchPhase::Ended, f, p.targetX, p.targetY);
+                    break;
+                default:
+                    if (f >= 0) c->touch(TouchPhase::Cancelled, f, p.targetX, p.targetY);
+                    break;
+            }
+        }
+        // Handled here: no scrolling, zooming or synthesised mouse events.
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* k, void* self) {
+        auto* c = static_cast<WebCanvas*>(self);
+        std::string key = k->key;
+        if (key == "Escape" || key == "Backspace") {
+            if (!k->repeat) c->push(WindowEvent::Kind::Back);
+            return EM_TRUE;
+        }
+        return EM_FALSE;
+    }
+
+    static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* v, void* self) {
+        auto* c = static_cast<WebCanvas*>(self);
+        if (bool(v->hidden) == c->m_hidden) return EM_FALSE;
+        c->m_hidden = v->hidden;
+        if (c->m_hidden) {
+            c->cancelAll();
+            c->push(WindowEvent::Kind::Background);
+        } else {
+            c->push(WindowEvent::Kind::Foreground);
+            c->push(WindowEvent::Kind::Exposed);
+        }
+        return EM_FALSE;
+    }
+
+    static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
+        auto* c = static_cast<WebCanvas*>(self);
+        if (c->m_settings.width <= 0 || c->m_settings.height <= 0) c->fit();
+        return EM_FALSE;
+    }
+
+    WebCanvasSettings m_settings;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_context = 0;
+    int m_width = 0, m_height = 0;
+    bool m_hidden = false;
+    bool m_fullscreen = false;
+    bool m_touchSeen = false;
+    Finger m_fingers[kMaxFingers];
+    Vec2 m_last[kMaxFingers];
+    std::deque<WindowEvent> m_events;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> createWebCanvas(const WebCanvasSettings& settings, std::string& error) {
+    auto c = std::make_unique<WebCanvas>();
+    if (!c->init(settings, error)) return nullptr;
+    return c;
+}
+
+}  // namespace sprig
