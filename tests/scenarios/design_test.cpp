@@ -239,6 +239,38 @@ TEST(Paint, AStripReopensScrolledToItsStart) {
     EXPECT_NEAR(firstItemX("b"), firstItemX("a"), 0.01);
 }
 
+// The scene's exits: the home button to the title, the host's step back to character selection,
+// and the back key handed to the host with the sound effects left playing.
+struct ExitCase {
+    const char* name;
+    const char* input;
+    std::vector<std::pair<std::string, std::string>> events;
+};
+
+class Exits : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(Exits, LeaveAsTheSceneSays) {
+    RunOptions o;
+    o.args = {"--host-back", "ignore"};
+    GameRun run = paint(std::string(GetParam().input) + "frames 3\n", o);
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_TRUE(run.inOrder(GetParam().events)) << run;
+    if (std::string(GetParam().name) == "back_key") {
+        EXPECT_FALSE(run.contains("sound", "stop-all")) << run;
+        EXPECT_EQ(run.lines("scene").back().detail, "Design");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Exits,
+    ::testing::Values(
+        ExitCase{"home", "tap 268.75 356.25\n",
+                 {{"sound", "play button_pressed.m4a*"}, {"transition", "none 0 HelloWorld"}, {"scene", "HelloWorld"}}},
+        ExitCase{"host_step_back", "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n",
+                 {{"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}, {"scene", "Lvel_screen"}}},
+        ExitCase{"back_key", "back\n", {{"host", "getInstance"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- stickers ---------------------------------------------------------------------------------
 
 const double kRestX = 370 * kWx, kRestY = 450 * kHy;  // where a dropped sticker glides to
@@ -291,6 +323,18 @@ INSTANTIATE_TEST_SUITE_P(Table, StickerDrag,
                                            DragCase{"straight_up_does_not", kRestX, 400, false, true},
                                            DragCase{"into_the_tray_stops_above_it", 250, 60, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Stickers, AHeldStickerIsDraggedNotPaintedWith) {
+    GameRun run = paint("screenshot clean.png\n" + tapItem(103) + tapItem(3001) + "wait 0.6\n" + tapItem(101) +
+                        "drag " + pt(kRestX, kRestY) + " 250 300 0.2\nwait 0.1\nscreenshot s.png\ndump d\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_NEAR(sticker(run.dump("d"), 0)["position"][0].number(), 250, 0.01);
+    const Shot clean = readShot(run.path("clean.png")), s = readShot(run.path("s.png"));
+    for (double f : {0.0, 0.5})
+        EXPECT_TRUE(near(s.at(kRestX + (250 - kRestX) * f, kRestY + (300 - kRestY) * f),
+                         clean.at(kRestX + (250 - kRestX) * f, kRestY + (300 - kRestY) * f), 3))
+            << "paint under the drag at " << f;
+}
 
 // Two fingers on a sticker scale it by the change of their distance, clamped to [u, 2u]; once its
 // scale is past twice the width factor it takes no more pinches.
