@@ -1,0 +1,228 @@
+#include "Playarea3.h"
+
+#include <memory>
+
+#include "AppDelegate.h"
+#include "BandaidGlobalView.h"
+#include "Layout.h"
+#include "Playarea2.h"
+#include "Playarea3Tools.h"
+#include "SceneDirectory.h"
+#include "TovActions.h"
+#include "TovImage.h"
+#include "TovLayer.h"
+#include "TovTimer.h"
+
+using namespace sprig;
+using namespace StageParts;
+
+namespace {
+
+// Ear 2 was wiped away in stage 2: it rests far outside the window (layout units, by character).
+constexpr Vec2 kEar2Away[4] = {{52236, 23232}, {232536, 522333}, {54335, 39339}, {532322, 532302}};
+
+// Each face band-aid over its injury: layout point, degrees, and a multiple of u (0 keeps the
+// canvas scale).
+struct BandaidSpot {
+    Vec2 at;
+    float rotation = 70;
+    float scale = 0;
+};
+constexpr BandaidSpot kFaceBandaid[4][Playarea3::kMaxInjuries] = {
+    {{{235, 512}}, {{353, 316}, 160, 0.9f}, {}},
+    {{{420, 422}, 60, 0.9f}, {{359, 505}}, {}},
+    {{{344, 605}, 60}, {{115, 576}, -180}, {{485, 380}, 20}},
+    {{{260, 482}, 60, 0.9f}, {{475, 495}}, {}},
+};
+
+constexpr int kPickerZ = 5000;
+constexpr float kBandaidStays = 10.0f;
+
+// Left, right, left, right.
+Sequence* wiggle() {
+    return TovSequence::applySequence(TovRotateBy::applyRotate(0.1f, -8), TovRotateBy::applyRotate(0.1f, 8),
+                                      TovRotateBy::applyRotate(0.1f, -8), TovRotateBy::applyRotate(0.1f, 8),
+                                      nullptr);
+}
+
+StageLayout stageThreeRow() {
+    StageLayout r;
+    // The kit: four tools, set out as in stage 2; it opens silently and sounds when it settles.
+    r.kitButtonScale = 1.0f;
+    r.kitButtonAt = {-260, -380};
+    r.toolCount = 4;
+    const char* const images[4] = {"iteam_btn_10.png", "iteam_btn_11.png", "iteam_btn_12.png", "iteam_btn_13.png"};
+    const float openX[4] = {-130, -10, 110, 230};
+    for (int k = 0; k < 4; ++k) {
+        r.toolImages[k] = images[k];
+        r.toolHints[k] = 10 + k;
+        r.toolsOpenX[k] = openX[k];
+    }
+    r.toolScale = 1.0f;
+    r.toolsBuiltAt = r.toolsOpenFrom = {-260, -430};
+    r.toolsClosedAt = {-300, -430};
+    r.kitOpenSound = false;
+    r.kitCloseAfterOpen = 0.2f;
+    r.kitCloseSound = true;
+    // Settings: previous under next; switching sound on gives the music full volume.
+    r.nextAt = {250, 345};
+    r.hasPrevious = true;
+    r.soundSwitchOnMusic = 1.0f;
+    r.home = {.purgesCaches = true, .keepsBackKey = true, .hintHidden = 0};
+    r.menu = {.keepsBackKey = true};
+    r.next = {.stopsSounds = true, .pressSoundAgain = true};
+    // Food and hunger.
+    r.foodMenuFrom = {1000, 200};
+    r.foodMenuAt = {645, 200};
+    r.previousPausedAfterFood = 0.5f;
+    r.hungerInterval = 15;
+    // The face keeps breathing under the finger.
+    r.touchStopsBreathing = false;
+    r.rig.earWidthScale = 0.7f;
+    r.rig.ear2Rest = kEar2Away;
+    ExpressionStyle& e = r.expressions;
+    const EyeballScale u{EyeballScale::Uniform, 1, 1}, u102{EyeballScale::Uniform, 1.02f, 1.02f};
+    e.droopRightBall = u;
+    e.leftEyeOneRightBall = u102;
+    for (int v = 0; v < 3; ++v) e.rightEyeLeftBall[v] = e.rightEyeRightBall[v] = u102;
+    FollowFactors& began13 = r.follow.began[0];
+    began13.faceLayer = 0.005f;
+    began13.hairLayer = 0.005f;
+    began13.frontLayer = 0.003f;
+    return r;
+}
+
+}  // namespace
+
+const StageLayout& Playarea3::stageLayout() const {
+    static const StageLayout row = stageThreeRow();
+    return row;
+}
+
+// Stage 4 is looked up by name, so this stage builds before stage 4 has landed; until then next
+// leaves nothing (the other exits stay).
+Scene* Playarea3::nextStageScene() { return SceneDirectory::create("Playarea4"); }
+Scene* Playarea3::previousStageScene() { return Playarea2::scene(); }
+
+bool Playarea3::init() {
+    // A choice handed over by a picker of an earlier visit, after its stage had gone, belongs to a
+    // band-aid that no longer exists; this visit starts with none.
+    BandaidSelectionCheck = false;
+    if (!StageFrame::init()) return false;
+    TovTimer::TovSchedule(this, schedSel(&Playarea3::bandaidCheckMethod));
+    return true;
+}
+
+// --- build -------------------------------------------------------------------------------------
+
+void Playarea3::buildStageContent() {
+    const int n = characterNumber();
+    problems.build({bodyLayer, faceLayer, hairLayer, frontLayer}, n, FaceProblems::AfterStage2);
+    for (int k = 0; k < injuryCount(); ++k) {
+        faceBandaid[k] = parkedSprite(frontLayer, "bandaid_char_1.png");
+        faceBandaid[k]->applyRotation(70);
+        faceBandaid[k]->applyHidden(true);
+    }
+    addTool(std::make_unique<Playarea3Bandaid>(this));
+    addTool(std::make_unique<Playarea3Vacuum>(this));
+    auto p = std::make_unique<Playarea3Plucker>(this);
+    plucker = p.get();
+    addTool(std::move(p));
+    addTool(std::make_unique<Playarea3Ice>(this));
+}
+
+void Playarea3::setAlldustMethod() {
+    const int n = characterNumber();
+    FaceProblems::Placement p = FaceProblems::placement(n);
+    // Stage 2 moved character 2's first green dust.
+    if (n == 2) p.greenDust[0] = {287, 412};
+    problems.place(p);
+    const float u = Layout::uniformScale();
+    for (int k = 0; k < injuryCount(); ++k) {
+        const BandaidSpot& s = kFaceBandaid[n - 1][k];
+        Vec2 at = Layout::point(s.at.x, s.at.y);
+        faceBandaid[k]->applyPosition(at.x, at.y);
+        faceBandaid[k]->applyRotation(s.rotation);
+        if (s.scale > 0) faceBandaid[k]->applyScale(s.scale * u);
+    }
+}
+
+TovImage* Playarea3::injury(int k) const {
+    const int n = characterNumber();
+    switch (k) {
+        case 1: return problems.injury[0];
+        case 2: return problems.injury[(n == 1 || n == 3) ? 1 : 2];
+        case 3: return n == 3 ? problems.injury[2] : nullptr;
+        default: return nullptr;
+    }
+}
+
+void Playarea3::kitPressed() {
+    if (plucker) plucker->park();
+    sound().playEffect("button_pressed.m4a");
+}
+
+// --- the band-aids on the face -----------------------------------------------------------------
+
+void Playarea3::openPicker(int k) {
+    injuryIndex = k;
+    faceBandaid[k - 1]->applyHidden(false);
+    // A band-aid laid again replaces the one on the injury: the old one's removal is dropped and
+    // the new one gets its full time once it is dressed.
+    TovTimer::TovUnschedule(this, removal(k));
+    sound().playEffect("Choose out colourful band aid.m4a");
+    // One picker in the tree at a time: the last one has ended by now (it takes every tap while
+    // it is open), and the new one has already taken the host's step-back message over.
+    BandaidGlobalView* previous = picker;
+    picker = BandaidGlobalView::create();
+    if (picker) addChild(picker, kPickerZ);
+    if (previous) previous->removeFromParent();
+}
+
+void Playarea3::bandaidCheckMethod(float) {
+    if (!BandaidSelectionCheck) return;
+    BandaidSelectionCheck = false;
+    const int k = injuryIndex;
+    injuryIndex = 0;
+    if (k < 1 || k > injuryCount()) return;  // no laying is waiting for this choice
+    showPlayareaButtonMethod();
+    // The ended picker leaves the tree; with it goes its hold on the host's step back.
+    if (picker && picker->finished()) {
+        picker->removeFromParent();
+        picker = nullptr;
+        SceneWays::registerStepBack(this, callSelND(&StageFrame::ChangeLabelSelector));
+    }
+    dressBandaid(k, Bandaid_Color_Tag - 3000);
+}
+
+void Playarea3::dressBandaid(int k, int design) {
+    sound().playEffect(k == 1 ? "band_aid_placed_on_body.m4a" : "Band aid_4.m4a");
+    TovTimer::TovUnschedule(this, removal(k));
+    TovTimer::TovScheduleOnce(this, removal(k), kBandaidStays);
+    if (design < 1 || design > BandaidGlobalView::kDesignCount) design = 1;
+    TovImage* b = faceBandaid[k - 1];
+    b->imageChange(named("bandaid_char_%d.png", design));
+    b->runAction(wiggle());
+}
+
+SelSchedule Playarea3::removal(int k) {
+    switch (k) {
+        case 1: return schedSel(&Playarea3::removebandaidMethod1);
+        case 2: return schedSel(&Playarea3::removebandaidMethod2);
+        default: return schedSel(&Playarea3::removebandaidMethod3);
+    }
+}
+
+void Playarea3::removebandaidMethod1(float) { removeBandaid(1); }
+void Playarea3::removebandaidMethod2(float) { removeBandaid(2); }
+void Playarea3::removebandaidMethod3(float) { removeBandaid(3); }
+
+void Playarea3::removeBandaid(int k) {
+    if (k < 1 || k > injuryCount()) return;
+    sound().playEffect("Bandaid Removing.mp3");
+    sound().playEffect("Thank_You.mp3");
+    if (auto* tool = static_cast<Playarea3Bandaid*>(kitTool(1))) tool->removalBurst(k);
+    park({injury(k)});
+    TovImage* b = faceBandaid[k - 1];
+    b->runAction(TovSequence::applySequence(wiggle(), TovMoveBy::applyMove(0.5f, 0, -Layout::y(1000)), nullptr));
+}

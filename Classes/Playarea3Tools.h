@@ -1,0 +1,85 @@
+// Stage 3's kit tools, one class each: the band-aid, the vacuum, the plucker and the ice. Each
+// builds its sprites on the stage and answers the frame's take / began / move / release / put
+// back for the toolState values it holds (StageTool.h).
+#pragma once
+#include "StageTool.h"
+
+class Playarea3;
+class TovImage;
+class TovParticle;
+
+// Kit slot 1; 100 while the picker of its laying is open.
+class Playarea3Bandaid : public StageTool {
+public:
+    explicit Playarea3Bandaid(Playarea3* stage);
+    void take() override;
+    void move() override;
+    void release() override;
+    void putBack() override;
+    // The effect_done burst of band-aid k's removal.
+    void removalBurst(int k) const;
+
+private:
+    Playarea3& m_stage;
+    TovImage* m_bandaid = nullptr;
+};
+
+// Kit slot 2: blows the green dust off the face.
+class Playarea3Vacuum : public StageTool {
+public:
+    explicit Playarea3Vacuum(Playarea3* stage);
+    void take() override;
+    void move() override;
+    void release() override;
+    void putBack() override;
+
+private:
+    int dustCount() const;  // the pieces the reward waits for
+    Playarea3& m_stage;
+    TovImage* m_vacuum = nullptr;
+    TovImage* m_hitBox = nullptr;
+    TovParticle* m_suction = nullptr;
+    bool m_caught[3] = {};
+    bool m_rewarded = false;
+};
+
+// Kit slot 3; 300 while it is clamped on a nose hair, which three taps on it pull out.
+class Playarea3Plucker : public StageTool {
+public:
+    explicit Playarea3Plucker(Playarea3* stage);
+    void take() override;
+    void began() override;
+    void move() override;
+    void release() override;
+    void putBack() override;
+    // Every kit press puts the plucker away and forgets its clamp.
+    void park();
+
+private:
+    void clamp(int hair);
+    void pull();
+    void pulledOut();
+    Playarea3& m_stage;
+    TovImage* m_plucker = nullptr;
+    TovImage* m_hitBox = nullptr;
+    int m_hair = 0;         // 1 or 2 while clamped
+    int m_pulls = 0;        // on the clamped hair
+    int m_pulledOut = 0;    // hairs out since the last thank-you
+    bool m_out[2] = {};     // a hair that came out (falling or gone) is never clamped again
+    float m_hair1Turn = 0;     // the first hair's rotation as placed
+    bool m_hair1Placed = false;
+};
+
+// Kit slot 4: cools the swelling away.
+class Playarea3Ice : public StageTool {
+public:
+    explicit Playarea3Ice(Playarea3* stage);
+    void take() override;
+    void move() override;
+    void release() override;
+    void putBack() override;
+
+private:
+    Playarea3& m_stage;
+    TovImage* m_ice = nullptr;
+};
