@@ -3,6 +3,7 @@
 // game but that it shows some scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,31 @@ TEST(HarnessRuns, BadScriptStopsWithStatus2BeforeTheGameStarts) {
     GameRun missing = play("", {"--script", "/nonexistent/script.txt"});
     EXPECT_EQ(missing.status, 2) << missing;
     EXPECT_EQ(missing.err, "/nonexistent/script.txt: cannot read the script: No such file or directory\n");
+}
+
+// A start scene by name: the command line launches into it with the character given; the script
+// command replaces the running scene, and a name the game does not know stops the script at its
+// line with status 2.
+TEST(HarnessRuns, StartSceneLaunchesOrReplacesByName) {
+    GameRun launched = play("frames 2\nexpect-scene Playarea1\ndump d\n", {"--start-scene", "Playarea1", "--character", "3"});
+    ASSERT_EQ(launched.status, 0) << launched;
+    EXPECT_FALSE(launched.contains("scene", "HelloWorld")) << launched;
+    EXPECT_TRUE(launched.dump("d").findImage("Char3_Face.png")) << "character 3 is the one selected";
+
+    GameRun replaced = play("wait 1\nstart-scene Design\nframes 2\nexpect-scene Design\n");
+    ASSERT_EQ(replaced.status, 0) << replaced;
+    EXPECT_TRUE(replaced.inOrder({{"scene", "HelloWorld"}, {"transition", "none 0 Design"}, {"scene", "Design"}}));
+
+    GameRun badOption = play("frames 1\n", {"--start-scene", "Nowhere"});
+    EXPECT_EQ(badOption.status, 2) << badOption;
+    EXPECT_EQ(badOption.err.rfind("mellowtusk: --start-scene: 'Nowhere' is not a scene (one of: HelloWorld, ", 0), 0u)
+        << badOption.err;
+    EXPECT_EQ(std::count(badOption.err.begin(), badOption.err.end(), '\n'), 1) << badOption.err;
+    EXPECT_TRUE(badOption.log.empty()) << badOption;
+
+    GameRun unknown = play("frames 1\nstart-scene Nowhere\nframes 1\n");
+    EXPECT_EQ(unknown.status, 2) << unknown;
+    EXPECT_EQ(unknown.err, unknown.path("script.txt") + ":2: start-scene: the game has no scene 'Nowhere'\n");
 }
 
 TEST(HarnessRuns, HelpPrintsUsageAndSucceeds) {

@@ -33,6 +33,8 @@ TEST(HarnessCommandLine, DefaultsWithoutOptions) {
     EXPECT_TRUE(opt.script.empty());
     EXPECT_TRUE(opt.log.empty());
     EXPECT_TRUE(opt.defaults.empty());
+    EXPECT_TRUE(opt.startScene.empty());  // the title
+    EXPECT_EQ(opt.character, 1);
 }
 
 TEST(HarnessCommandLine, EveryOptionLandsInItsField) {
@@ -52,7 +54,9 @@ TEST(HarnessCommandLine, EveryOptionLandsInItsField) {
                        "--record",       "rec.txt",
                        "--host-back",    "ignore",
                        "--host-without", "rateApp",
-                       "--host-without", "showAds"},
+                       "--host-without", "showAds",
+                       "--start-scene",  "Design",
+                       "--character",    "4"},
                       opt, error))
         << error;
     EXPECT_TRUE(opt.headless);
@@ -68,6 +72,8 @@ TEST(HarnessCommandLine, EveryOptionLandsInItsField) {
     EXPECT_EQ(opt.defaults, want);
     EXPECT_EQ(opt.dataDir, "/tmp/d");
     EXPECT_EQ(opt.assetsDir, "/tmp/a");
+    EXPECT_EQ(opt.startScene, "Design");
+    EXPECT_EQ(opt.character, 4);
     EXPECT_EQ(opt.windowWidth, 320);
     EXPECT_EQ(opt.windowHeight, 480);
     EXPECT_EQ(opt.record, "rec.txt");
@@ -121,6 +127,10 @@ TEST(HarnessCommandLine, BadInputGivesOneLineNamingTheOption) {
         {{"--host-back", "sometimes"}, "--host-back: 'sometimes' is not 'step' or 'ignore'"},
         {{"--host-back"}, "--host-back: missing value"},
         {{"--host-without"}, "--host-without: missing value"},
+        {{"--start-scene"}, "--start-scene: missing value"},
+        {{"--character", "0"}, "--character: '0' is not a character number from 1 to 4"},
+        {{"--character", "5"}, "--character: '5' is not a character number from 1 to 4"},
+        {{"--character", "two"}, "--character: 'two' is not a character number from 1 to 4"},
         // A following option is a forgotten value, not a file name.
         {{"--log", "--headless"}, "--log: missing value"},
         {{"--script"}, "--script: missing value"},

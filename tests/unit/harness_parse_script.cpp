@@ -155,6 +155,8 @@ TEST(HarnessScript, BadLinesNameTheirPlace) {
         {"screenshot", "t.txt:1: screenshot: missing argument (screenshot FILE)"},
         {"dump a b", "t.txt:1: dump: too many arguments (dump FILE|-)"},
         {"expect-scene", "t.txt:1: expect-scene: missing argument (expect-scene NAME)"},
+        {"start-scene", "t.txt:1: start-scene: missing argument (start-scene NAME)"},
+        {"start-scene Design now", "t.txt:1: start-scene: too many arguments (start-scene NAME)"},
         {"units inches", "t.txt:1: units: expected 'canvas' or 'points', got 'inches'"},
         {"units", "t.txt:1: units: missing argument (units canvas|points)"},
         {"quit now", "t.txt:1: quit: too many arguments (quit)"},
