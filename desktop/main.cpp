@@ -14,6 +14,7 @@
 #include "DesktopHost.h"
 #include "LeakCheck.h"
 #include "SceneDirectory.h"
+#include "WindowEnvironment.h"
 #include "WindowRunner.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         settings.width = opt.windowWidth;
         settings.height = opt.windowHeight;
         std::string why;
+        prepareWindowEnvironment();
         window = sprig::createSdlWindow(settings, why);
         if (!window) {
             opt.headless = true;
@@ -197,6 +199,7 @@ int main(int argc, char** argv) {
         status = sprig::ScriptRunner(opt, app, std::move(script)).run();
     }
 
+    keepLibrariesLoaded();
     sprig::Director::reset();
     // The audio thread reads the device's clips until the device is closed.
     sprig::SoundEngine::instance().setDevice(nullptr);

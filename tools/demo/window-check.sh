@@ -10,6 +10,11 @@
 # BUILD_DIR holds the mellowtusk binary (default build/release); OUT_DIR (default: a new
 # temporary folder) gets screen.png, session.script, window.log and replay.log.
 # Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh installs them).
+#
+# MT_TRACE_CALLS=1 runs the window session under strace (calls.txt in OUT_DIR) and fails it when
+# the game runs any program (a library's helper, a bus daemon) or opens an internet socket: the
+# window path must stay as offline as the headless one. The leak checker of a sanitizer build
+# cannot work under a tracer, so that run skips it; every other run keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin="${1:-build/release}/mellowtusk"
@@ -17,13 +22,10 @@ out="${2:-$(mktemp -d)}"
 mkdir -p "$out"
 [ -x "$bin" ] || { echo "window-check: no game binary at $bin" >&2; exit 2; }
 
-display=""
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "window-check: no free X display number" >&2; exit 2; }
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# The server picks a free display number itself, so that checks running side by side never race
+# for one.
+rm -f "$out/display.txt"
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$out/display.txt" 2>"$out/xvfb.log" &
 xvfb=$!
 game=""
 cleanup() {
@@ -31,11 +33,21 @@ cleanup() {
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY="$display"
+for _ in $(seq 100); do [ -s "$out/display.txt" ] && break; sleep 0.1; done
+[ -s "$out/display.txt" ] || { echo "window-check: Xvfb did not start (see $out/xvfb.log)" >&2; exit 2; }
+export DISPLAY=":$(head -1 "$out/display.txt")"
+# A window session: SDL must find the display, not fall back to a driver without a screen.
+unset SDL_VIDEODRIVER
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-rm -f "$out/session.script"
-"$bin" --seed 7 --lang en --data "$out/data" --log "$out/window.log" --record "$out/session.script" \
+rm -f "$out/session.script" "$out/calls.txt"
+tracer=()
+if [ "${MT_TRACE_CALLS:-0}" = 1 ]; then
+  command -v strace >/dev/null || { echo "window-check: MT_TRACE_CALLS=1 needs strace" >&2; exit 2; }
+  tracer=(strace -f -qq -e trace=execve,execveat,%network -o "$out/calls.txt")
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
+"${tracer[@]}" "$bin" --seed 7 --lang en --data "$out/data" --log "$out/window.log" --record "$out/session.script" \
   >"$out/game.out" 2>&1 &
 game=$!
 wid=$(timeout 20 xdotool search --sync --name Mellowtusk | head -1)
@@ -57,6 +69,20 @@ fi
 wait "$game" || status=$?
 game=""
 [ "$status" -eq 0 ] || { echo "window-check: the game exited with status $status" >&2; exit 1; }
+if grep -q -E 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' "$out/game.out"; then
+  echo "window-check: a sanitizer reported (see $out/game.out)" >&2
+  exit 1
+fi
+if [ "${MT_TRACE_CALLS:-0}" = 1 ]; then
+  # The first exec is the game itself; any other, even one that fails, is a program it tried to run.
+  programs=$(grep -E ' execve(at)?\(' "$out/calls.txt" | grep -v -F "\"$bin\"" || true)
+  internet=$(grep -E 'AF_INET6?[,}]' "$out/calls.txt" || true)
+  if [ -n "$programs" ] || [ -n "$internet" ]; then
+    [ -n "$programs" ] && { echo "window-check: the game ran a program:"; echo "$programs" | head -5; } >&2
+    [ -n "$internet" ] && { echo "window-check: the game opened an internet socket:"; echo "$internet" | head -5; } >&2
+    exit 1
+  fi
+fi
 
 # The recording's first line is the command line that replays it.
 replay=$(sed -n '1s/^# replay: mellowtusk //p' "$out/session.script")
@@ -69,4 +95,6 @@ if ! diff -u "$out/window-game.log" "$out/replay.log" >"$out/replay.diff"; then
   exit 1
 fi
 grep -q 'scene Lvel_screen' "$out/replay.log" || { echo "window-check: the click did not reach the play button" >&2; exit 1; }
-echo "window-check: ok: $(grep -c '' "$out/replay.log") log lines replayed alike; screen in $out/screen.png"
+traced=""
+[ "${MT_TRACE_CALLS:-0}" = 1 ] && traced="; no program run, no internet socket ($(grep -c '' "$out/calls.txt") calls traced)"
+echo "window-check: ok: $(grep -c '' "$out/replay.log") log lines replayed alike$traced; screen in $out/screen.png"
