@@ -26,19 +26,12 @@ using namespace sprig;
 namespace {
 
 enum Tag {
-    TagSettings = 1000,
-    TagHome = 1001,
-    TagMenu = 1002,
-    TagSound = 1003,
-    TagNext = 1005,
-    TagPrevious = 1006,
+    TagHome = SettingsPanel::TagHome,
+    TagMenu = SettingsPanel::TagMenu,
+    TagNext = SettingsPanel::TagNext,
+    TagPrevious = SettingsPanel::TagPrevious,
     TagKit = 5000,
 };
-
-// Where home, menu and sound wait, and the heights they drop to when the panel opens.
-constexpr Vec2 kSettingsAt{-220, 355};
-constexpr Vec2 kDropFrom{-220, 360};
-constexpr float kDropY[3] = {235, 125, 15};
 
 using StageParts::sound;
 
@@ -168,52 +161,19 @@ void StageFrame::buildFoodButton() {
 
 void StageFrame::buildSettings() {
     const StageLayout& L = stageLayout();
-    const float u = Layout::uniformScale();
-    settingsState = 1;
-    const SelMenuHandler onPress = menuSel(&StageFrame::Settings);
-
-    settingsButton = button("setting_setting.png", this, onPress, TagSettings);
-    homeButton = button("setting_home.png", this, onPress, TagHome);
-    menuButton = button("setting_menu.png", this, onPress, TagMenu);
-    soundButton = button("setting_soundon.png", this, onPress, TagSound);
-    nextButton = button("share_next_btn.png", this, onPress, TagNext);
-    auto put = [&](TovButtonImage* b, Vec2 offset) {
-        Vec2 p = centreOffset(offset);
-        b->applyPosition(p.x, p.y);
-        b->applyScale(u);
-    };
-    put(settingsButton, kSettingsAt);
-    for (TovButtonImage* b : {homeButton, menuButton, soundButton}) put(b, kDropFrom);
-    put(nextButton, L.nextAt);
-
-    std::vector<MenuItem*> items{homeButton, menuButton, soundButton, nextButton};
-    if (L.hasPrevious) {
-        previousButton = button("share_prev_btn.png", this, onPress, TagPrevious);
-        put(previousButton, L.previousAt);
-        items.push_back(previousButton);
-    }
-    items.push_back(settingsButton);
-    settingsPanel = MenuPanel::createWithArray(items);
-    settingsPanel->setEnabled(true);
-    addChild(settingsPanel, 100);
-
-    for (TovButtonImage* b : {homeButton, menuButton, soundButton}) {
-        b->applyEnabled(false);
-        b->applyHidden(true);
-    }
+    std::vector<SettingsPanel::Extra> extras{{"share_next_btn.png", TagNext, L.nextAt}};
+    if (L.hasPrevious) extras.push_back({"share_prev_btn.png", TagPrevious, L.previousAt});
+    settings.build(this, menuSel(&StageFrame::Settings), extras);
+    settingsButton = settings.settingsButton;
+    homeButton = settings.homeButton;
+    menuButton = settings.menuButton;
+    soundButton = settings.soundButton;
+    nextButton = settings.item(TagNext);
+    previousButton = settings.item(TagPrevious);
+    settingsPanel = settings.menu;
 }
 
-void StageFrame::applySoundSwitch() {
-    if (sound_On_Off == 1) {
-        setImages(soundButton, "setting_soundon.png");
-        sound().setBackgroundMusicVolume(stageLayout().soundOnMusic);
-        sound().setEffectsVolume(1.0f);
-    } else {
-        setImages(soundButton, "setting_soundof.png");
-        sound().setBackgroundMusicVolume(0.0f);
-        sound().setEffectsVolume(0.0f);
-    }
-}
+void StageFrame::applySoundSwitch() { settings.applySoundSwitch(stageLayout().soundOnMusic); }
 
 void StageFrame::Create_Food_Menu() {
     food.build(this, foodMenu->position(), characterNumber(), this, menuSel(&StageFrame::FoodThumbAction), nextFoodTag);
@@ -221,13 +181,7 @@ void StageFrame::Create_Food_Menu() {
 
 // --- settings panel ---------------------------------------------------------------------------
 
-void StageFrame::squash(Node* item) {
-    const float u = Layout::uniformScale();
-    item->runAction(TovSequence::applySequence(
-        TovScaleTo::applyScale(0.1f, 1.1f * u, 1.0f * u), TovScaleTo::applyScale(0.1f, 1.0f * u, 1.1f * u),
-        TovScaleTo::applyScale(0.1f, 1.1f * u, 1.0f * u), TovScaleTo::applyScale(0.1f, 1.0f * u, 1.1f * u),
-        TovScaleTo::applyScale(0.2f, u), nullptr));
-}
+void StageFrame::squash(Node* item) { SettingsPanel::squash(item); }
 
 void StageFrame::hideHintFor(float seconds) {
     hintBanner->applyAction(TovSequence::applySequence(TovHide::create(), TovDelayTime::applyDelayTime(seconds),
@@ -238,58 +192,15 @@ void StageFrame::Settings(Ref* item) {
     auto* node = dynamic_cast<Node*>(item);
     if (!node) return;
     sound().playEffect("button_pressed.m4a");
-    TovButtonImage* dropping[3] = {homeButton, menuButton, soundButton};
+    if (settings.press(node->tag(), this, schedSel(&StageFrame::settingEnabled), stageLayout().soundSwitchOnMusic))
+        return;
 
     switch (node->tag()) {
-        case TagSettings:
-            squash(settingsButton);
-            if (settingsState == 1) {
-                // A second press is ignored until settingEnabled, while the items drop.
-                settingsButton->applyEnabled(false);
-                TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::settingEnabled), 1.0f);
-                Vec2 top = centreOffset(kDropFrom);
-                for (int i = 0; i < 3; ++i) {
-                    TovButtonImage* b = dropping[i];
-                    b->stopAllActions();
-                    b->applyPosition(top.x, top.y);
-                    b->applyHidden(false);
-                    Vec2 to = centreOffset({kDropFrom.x, kDropY[i]});
-                    b->applyAction(TovSequence::applySequence(
-                        TovDelayTime::applyDelayTime(0.1f * float(i)),
-                        TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, to.x, to.y)), nullptr));
-                }
-                settingsState = 2;
-            } else if (settingsState == 2) {
-                Vec2 top = centreOffset(kDropFrom);
-                for (TovButtonImage* b : dropping) {
-                    b->stopAllActions();
-                    b->applyAction(TovSequence::applySequence(
-                        TovEaseBackIn::applyAction(TovMoveTo::applyMove(1.0f, top.x, top.y)), TovHide::create(),
-                        nullptr));
-                    b->applyEnabled(false);
-                }
-                settingsState = 1;
-            }
-            break;
         case TagHome:
             SpriteFrameCache::instance().removeUnusedSpriteFrames();
             leave(stageLayout().home, homeButton, HelloWorld::scene, SlideInLeft);
             break;
         case TagMenu: leave(stageLayout().menu, menuButton, Lvel_screen::scene, SlideInLeft); break;
-        case TagSound:
-            squash(soundButton);
-            if (sound_On_Off == 1) {
-                sound_On_Off = 0;
-                soundButton->changeNormalImage("setting_soundof.png");
-                sound().setBackgroundMusicVolume(0.0f);
-                sound().setEffectsVolume(0.0f);
-            } else {
-                soundButton->changeNormalImage("setting_soundon.png");
-                sound().setBackgroundMusicVolume(stageLayout().soundSwitchOnMusic);
-                sound().setEffectsVolume(1.0f);
-                sound_On_Off = 1;
-            }
-            break;
         case TagNext: leave(stageLayout().next, nextButton, [this] { return nextStageScene(); }, ProgressRadialClockwise); break;
         case TagPrevious:
             if (previousButton) leave(stageLayout().previous, previousButton, [this] { return previousStageScene(); }, SlideInLeft);
@@ -313,9 +224,7 @@ void StageFrame::leave(const StageExit& exit, TovButtonImage* item, const std::f
     if (exit.stopsStageActions) stopAllActions();
 }
 
-void StageFrame::settingEnabled(float) {
-    for (TovButtonImage* b : {settingsButton, homeButton, menuButton, soundButton}) b->applyEnabled(true);
-}
+void StageFrame::settingEnabled(float) { settings.settingEnabled(); }
 
 void StageFrame::showPlayareaButtonMethod() {
     settingsPanel->setVisible(true);

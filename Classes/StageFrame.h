@@ -26,6 +26,7 @@
 
 #include "CharacterLayer.h"
 #include "FoodMenu.h"
+#include "SettingsPanel.h"
 #include "StageTool.h"
 
 class MenuPanel;
@@ -193,7 +194,6 @@ protected:
     uint8_t loopSoundArmed = 0;  // 1 lets the held tool start its looping sound
     int kitState = 0;         // 1 closed, 2 open
     int kitCloseRequest = 0;  // 2: the next kit_close also hides the tools and dips the kit button
-    int settingsState = 0;    // 1 closed, 2 open
     int foodMenuOpen = 0;
     int nextFoodTag = 0;
 
@@ -213,6 +213,9 @@ protected:
     TovButtonImage* nextButton = nullptr;
     TovButtonImage* previousButton = nullptr;
     MenuPanel* settingsPanel = nullptr;
+    // The panel's items and open state (its state is the stage's settingsState); the button
+    // fields above point into it.
+    SettingsPanel settings;
     FoodMenu food;
 
     // The latest "effect_done.plist" burst of a treated problem (earlier ones play out).

@@ -9,7 +9,6 @@
 #include "HostCalls.h"
 #include "Layout.h"
 #include "Lvel_screen.h"
-#include "MenuPanel.h"
 #include "SceneDirectory.h"
 #include "TovActions.h"
 #include "TovButtonImage.h"
@@ -25,18 +24,8 @@ using namespace sprig;
 
 namespace {
 
-enum Tag {
-    TagSettings = 1000,
-    TagHome = 1001,
-    TagMenu = 1002,
-    TagSound = 1003,
-    TagPrevious = 1006,
-};
-
-constexpr Vec2 kSettingsAt{-220, 355};
-constexpr Vec2 kDropFrom{-220, 360};
-constexpr float kDropY[3] = {235, 125, 15};
 constexpr Vec2 kPreviousAt{250, 345};
+constexpr float kMusicWithSound = 0.5f;
 
 constexpr Vec2 kHandAt{387, 180};
 constexpr Vec2 kLabelAt{311, 186};
@@ -48,17 +37,6 @@ constexpr float S = FollowFactors::kStill;
 const Vec2 kEar2Away[4] = {{52236, 23232}, {232536, 522333}, {5438935, 39339}, {532322, 532302}};
 
 SoundEngine& sound() { return SoundEngine::instance(); }
-
-void setImages(TovButtonImage* item, const char* image) {
-    item->changeNormalImage(image);
-    item->changeSelectedImage(image);
-}
-
-TovButtonImage* button(const char* image, Ref* target, SelMenuHandler sel, int tag) {
-    TovButtonImage* b = TovButtonImage::imageAdd(image, image, target, sel);
-    b->applyTag(tag);
-    return b;
-}
 
 }  // namespace
 
@@ -90,10 +68,11 @@ const ExpressionStyle& give_me_high_five::expressionStyle() const {
 
 const FollowStyle& give_me_high_five::followStyle() const {
     // Only the first glide of characters 1 and 3 differs from a stage's.
-    static const FollowStyle style{
-        {{0.005f, 0.005f, 0.003f, 0.02f, S, 0.04f}, {0.01f, 0.01f, 0.02f, S, 0.02f, 0.02f}},
-        {{0.005f, 0.003f, 0.005f, 0.01f, S, 0.05f}, {0.01f, 0.01f, 0.01f, S, 0.02f, 0.02f}},
-    };
+    static const FollowStyle style = [] {
+        FollowStyle s = FollowStyle::stageOne();
+        s.began[0] = {0.005f, 0.005f, 0.003f, 0.02f, S, 0.04f};
+        return s;
+    }();
     return style;
 }
 
@@ -111,21 +90,10 @@ std::string give_me_high_five::savedPicturePath() { return FileUtils::instance()
 
 // --- build --------------------------------------------------------------------------------------
 
-Scene* give_me_high_five::scene() {
-    Scene* s = Scene::create();
-    if (give_me_high_five* layer = create()) s->addChild(layer);
-    return s;
-}
-
-give_me_high_five* give_me_high_five::create() { return createAutoreleased<give_me_high_five>(); }
-
 bool give_me_high_five::init() {
     if (!XTLayer::init()) return false;
 
-    MessageBridge& bridge = MessageBridge::instance();
-    bridge.removeGroup("HelloWorldSelectors");
-    bridge.add("HelloWorldSelectors", "ChangeLabelSelector", callSelND(&give_me_high_five::ChangeLabelSelector),
-               this);
+    SceneWays::registerStepBack(this, callSelND(&give_me_high_five::ChangeLabelSelector));
 
     // The back key works from the start here: there is no tool whose tap could reach it.
     setKeypadEnabled(true);
@@ -146,7 +114,9 @@ bool give_me_high_five::init() {
     normalExpression();
     startIdleExpressions();
 
-    buildSettings();
+    settings.build(this, menuSel(&give_me_high_five::Settings),
+                   {{"share_prev_btn.png", SettingsPanel::TagPrevious, kPreviousAt}});
+    settings.applySoundSwitch(kMusicWithSound);
     sound().playEffect("Give me high five.m4a");
     return true;
 }
@@ -174,44 +144,6 @@ void give_me_high_five::buildHand() {
     handLabel->setColor({76, 30, 3});
     handLabel->setRotation(-8);
     frontLayer->addChild(handLabel, 100);
-}
-
-void give_me_high_five::buildSettings() {
-    const float u = Layout::uniformScale();
-    settingsState = 1;
-    const SelMenuHandler onPress = menuSel(&give_me_high_five::Settings);
-
-    settingsButton = button("setting_setting.png", this, onPress, TagSettings);
-    homeButton = button("setting_home.png", this, onPress, TagHome);
-    menuButton = button("setting_menu.png", this, onPress, TagMenu);
-    soundButton = button("setting_soundon.png", this, onPress, TagSound);
-    previousButton = button("share_prev_btn.png", this, onPress, TagPrevious);
-    auto put = [&](TovButtonImage* b, Vec2 offset) {
-        Vec2 p = Layout::point(offset.x, offset.y);
-        b->applyPosition(p.x, p.y);
-        b->applyScale(u);
-    };
-    put(settingsButton, kSettingsAt);
-    for (TovButtonImage* b : {homeButton, menuButton, soundButton}) put(b, kDropFrom);
-    put(previousButton, kPreviousAt);
-
-    settingsPanel = MenuPanel::createWithArray({homeButton, menuButton, soundButton, previousButton, settingsButton});
-    settingsPanel->setEnabled(true);
-    addChild(settingsPanel, 100);
-    for (TovButtonImage* b : {homeButton, menuButton, soundButton}) {
-        b->applyEnabled(false);
-        b->applyHidden(true);
-    }
-
-    if (sound_On_Off == 1) {
-        setImages(soundButton, "setting_soundon.png");
-        sound().setBackgroundMusicVolume(0.5f);
-        sound().setEffectsVolume(1.0f);
-    } else {
-        setImages(soundButton, "setting_soundof.png");
-        sound().setBackgroundMusicVolume(0.0f);
-        sound().setEffectsVolume(0.0f);
-    }
 }
 
 // --- touches ------------------------------------------------------------------------------------
@@ -242,7 +174,7 @@ void give_me_high_five::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
 }
 
 void give_me_high_five::highFive() {
-    settingsPanel->setEnabled(false);
+    settings.setEnabled(false);
     sound().playEffect("Happy.m4a");
     highFiveDone = 1;
     hand->applyAction(TovSequence::applySequence(TovScaleTo::applyScale(0.3f, widthScale, 0.8f * heightScale),
@@ -257,8 +189,8 @@ void give_me_high_five::highFive() {
 // --- capture and hand-over ----------------------------------------------------------------------
 
 void give_me_high_five::gotoPaintView(float) {
-    settingsPanel->setVisible(false);
-    settingsPanel->setEnabled(false);
+    settings.setVisible(false);
+    settings.setEnabled(false);
     hand->applyHidden(true);
     handLabel->setVisible(false);
 
@@ -275,83 +207,31 @@ void give_me_high_five::gotoPaintView(float) {
     rt->saveToFile(path, false);
     logLine("%s", path.c_str());
 
-    settingsPanel->setVisible(true);
+    settings.setVisible(true);
     TovNavigation::presentView(Design::scene(), ProgressRadialClockwise, 0.5f);
 }
 
 // --- settings panel -----------------------------------------------------------------------------
 
-void give_me_high_five::squash(Node* item) {
-    const float u = Layout::uniformScale();
-    item->runAction(TovSequence::applySequence(
-        TovScaleTo::applyScale(0.1f, 1.1f * u, 1.0f * u), TovScaleTo::applyScale(0.1f, 1.0f * u, 1.1f * u),
-        TovScaleTo::applyScale(0.1f, 1.1f * u, 1.0f * u), TovScaleTo::applyScale(0.1f, 1.0f * u, 1.1f * u),
-        TovScaleTo::applyScale(0.2f, u), nullptr));
-}
-
 void give_me_high_five::Settings(Ref* item) {
-    auto* node = dynamic_cast<Node*>(item);
-    if (!node) return;
     sound().playEffect("button_pressed.m4a");
-    TovButtonImage* dropping[3] = {homeButton, menuButton, soundButton};
-
-    switch (node->tag()) {
-        case TagSettings:
-            squash(settingsButton);
-            if (settingsState == 1) {
-                settingsButton->applyEnabled(false);
-                TovTimer::TovScheduleOnce(this, schedSel(&give_me_high_five::settingEnabled), 1.0f);
-                Vec2 top = Layout::point(kDropFrom.x, kDropFrom.y);
-                for (int i = 0; i < 3; ++i) {
-                    TovButtonImage* b = dropping[i];
-                    b->stopAllActions();
-                    b->applyPosition(top.x, top.y);
-                    b->applyHidden(false);
-                    Vec2 to = Layout::point(kDropFrom.x, kDropY[i]);
-                    b->applyAction(TovSequence::applySequence(
-                        TovDelayTime::applyDelayTime(0.1f * float(i)),
-                        TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, to.x, to.y)), nullptr));
-                }
-                settingsState = 2;
-            } else if (settingsState == 2) {
-                Vec2 top = Layout::point(kDropFrom.x, kDropFrom.y);
-                for (TovButtonImage* b : dropping) {
-                    b->stopAllActions();
-                    b->applyAction(TovSequence::applySequence(
-                        TovEaseBackIn::applyAction(TovMoveTo::applyMove(1.0f, top.x, top.y)), TovHide::create(),
-                        nullptr));
-                    b->applyEnabled(false);
-                }
-                settingsState = 1;
-            }
-            break;
-        case TagHome:
+    const int tag = SettingsPanel::tagOf(item);
+    if (settings.press(tag, this, schedSel(&give_me_high_five::settingEnabled), kMusicWithSound)) return;
+    switch (tag) {
+        case SettingsPanel::TagHome:
+            // Effects play on, and the press sound is not repeated, unlike a stage's home.
             Director::instance().purgeCachedData();
             TextureCache::instance().removeAllTextures();
             SpriteFrameCache::instance().removeUnusedSpriteFrames();
             TovNavigation::presentView(HelloWorld::scene(), SlideInLeft, 0.5f);
-            squash(homeButton);
+            SettingsPanel::squash(settings.homeButton);
             break;
-        case TagMenu:
+        case SettingsPanel::TagMenu:
             TovNavigation::presentView(Lvel_screen::scene(), SlideInLeft, 0.5f);
-            squash(menuButton);
+            SettingsPanel::squash(settings.menuButton);
             break;
-        case TagSound:
-            squash(soundButton);
-            if (sound_On_Off == 1) {
-                sound_On_Off = 0;
-                soundButton->changeNormalImage("setting_soundof.png");
-                sound().setBackgroundMusicVolume(0.0f);
-                sound().setEffectsVolume(0.0f);
-            } else {
-                soundButton->changeNormalImage("setting_soundon.png");
-                sound().setBackgroundMusicVolume(0.5f);
-                sound().setEffectsVolume(1.0f);
-                sound_On_Off = 1;
-            }
-            break;
-        case TagPrevious:
-            squash(previousButton);
+        case SettingsPanel::TagPrevious:
+            SettingsPanel::squash(settings.item(SettingsPanel::TagPrevious));
             // Stage 4 by its name in the scene directory, which every scene joins.
             if (Scene* stage4 = SceneDirectory::create("Playarea4")) TovNavigation::presentView(stage4, SlideInLeft, 0.8f);
             break;
@@ -359,15 +239,11 @@ void give_me_high_five::Settings(Ref* item) {
     }
 }
 
-void give_me_high_five::settingEnabled(float) {
-    for (TovButtonImage* b : {settingsButton, homeButton, menuButton, soundButton}) b->applyEnabled(true);
-}
+void give_me_high_five::settingEnabled(float) { settings.settingEnabled(); }
 
 // --- the way back -------------------------------------------------------------------------------
 
+// Unlike a stage's back key, the effects play on.
 void give_me_high_five::keyBackClicked() { callHost("getInstance"); }
 
-void give_me_high_five::ChangeLabelSelector(Node*, void*) {
-    TovNavigation::presentView(Lvel_screen::scene());
-    logLine("Tested OK");
-}
+void give_me_high_five::ChangeLabelSelector(Node*, void*) { SceneWays::stepBackToSelection(); }

@@ -3,15 +3,17 @@
 // cheers, squashes the hand and bursts; 2 s later the scene photographs itself, without the hand,
 // its words and the settings panel, into the saved picture and opens the paint scene on it.
 //
-// Built on CharacterLayer like a stage (layers, rig, expressions, the face following the finger),
-// with no kit, tools, food or problems; its settings panel holds home, menu, sound and previous.
+// Built on CharacterLayer like a stage (layers, rig, expressions, the face following the finger)
+// with its own rows for the rig, the expressions and the glide, and on SceneShell and
+// SettingsPanel; no kit, tools, food or problems. Its settings panel holds home, menu, sound and
+// previous.
 #pragma once
 #include <string>
 
 #include "CharacterLayer.h"
+#include "SceneShell.h"
+#include "SettingsPanel.h"
 
-class MenuPanel;
-class TovButtonImage;
 class TovImage;
 class TovParticle;
 
@@ -20,10 +22,10 @@ class Label;
 class Scene;
 }  // namespace sprig
 
-class give_me_high_five : public CharacterLayer {
+class give_me_high_five : public CharacterLayer, public SceneShell<give_me_high_five> {
 public:
-    static sprig::Scene* scene();
-    static give_me_high_five* create();
+    using SceneShell<give_me_high_five>::scene;
+    using SceneShell<give_me_high_five>::create;
     bool init() override;
     void keyBackClicked() override;
 
@@ -55,21 +57,13 @@ protected:
 
 private:
     void buildHand();
-    void buildSettings();
     void highFive();
-    void squash(sprig::Node* item);
 
-    int settingsState = 0;  // 1 closed, 2 open
-    int highFiveDone = 0;   // 1 once the hand has been hit; never reset
+    int highFiveDone = 0;  // 1 once the hand has been hit; never reset
 
     TovImage* background = nullptr;
     TovImage* hand = nullptr;
     sprig::Label* handLabel = nullptr;
     TovParticle* burst = nullptr;
-    TovButtonImage* settingsButton = nullptr;
-    TovButtonImage* homeButton = nullptr;
-    TovButtonImage* menuButton = nullptr;
-    TovButtonImage* soundButton = nullptr;
-    TovButtonImage* previousButton = nullptr;
-    MenuPanel* settingsPanel = nullptr;
+    SettingsPanel settings;  // settings, home, menu, sound and previous
 };

@@ -174,6 +174,40 @@ TEST(HighFive, TheCheerAndTheCaptureTwoSecondsLater) {
         << run;
 }
 
+struct SettingsCase {
+    const char* name;
+    std::string presses;  // after the settings button has opened the panel
+    const char* transition;  // the change they make, or "" for none
+    int pressSounds;         // "button_pressed.m4a" plays once a press that reaches the panel
+};
+
+TEST(HighFive, SettingsPanelLeadsHomeAndToTheCharactersAndSwitchesSound) {
+    const Point settingsButton = offset(-220, 355), home = offset(-220, 235), menu = offset(-220, 125),
+                sound = offset(-220, 15);
+    const SettingsCase cases[] = {
+        {"home", tapAt(home), "SlideInLeft 0.5 HelloWorld", 2},
+        {"menu", tapAt(menu), "SlideInLeft 0.5 Lvel_screen", 2},
+        {"sound", tapAt(sound), "", 2},
+        {"closed again", tapAt(settingsButton) + "wait 1.2\n" + tapAt(home), "", 2},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run = play("frames 2\n" + tapAt(settingsButton) + "wait 1.2\n" + c.presses + "wait 1\n", inScene(1));
+        ASSERT_EQ(run.status, 0) << run;
+        EXPECT_EQ(count(run, "transition", c.transition), *c.transition ? 1 : 0) << run;
+        EXPECT_EQ(count(run, "sound", "play button_pressed.m4a"), c.pressSounds) << run;
+        EXPECT_EQ(count(run, "sound", "stop-all"), 0) << "effects play on\n" << run;
+        if (std::string(c.name) == "sound") {
+            EXPECT_TRUE(run.inOrder({{"volume", "music 0.00"}, {"volume", "effects 0.00"}})) << run;
+        }
+    }
+
+    // Once the hand is hit the panel is off: the settings button does nothing.
+    GameRun run = play("frames 2\n" + tapAt(kOnHand) + "frames 2\n" + tapAt(settingsButton) + "wait 1\n", inScene(1));
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(count(run, "sound", "play button_pressed.m4a"), 0) << run;
+}
+
 // The saved picture is the scene as drawn at the capture, less the hand, its words and the panel.
 TEST(HighFive, SavedPictureIsTheFrameDrawnAtTheCapture) {
     // Japanese, so the hand carries a label. The finger stays down: the idle faces wait and
