@@ -68,6 +68,15 @@ sprig::Renderer* makeWindowRenderer(sprig::GraphicsContext& window) {
 
 // A window session's seed when none is given: new each run, and written into the recording so
 // that the session can be replayed.
+// Headless runs play no sound. MT_HEADLESS_SOUND=sdl gives them the window's sound device (with
+// SDL_AUDIODRIVER=dummy it plays to nowhere), so that the fault gates reach the clip decoder; the
+// log lines of clips that fail then land on frames that depend on the decoding threads.
+std::unique_ptr<sprig::AudioDevice> headlessSoundDevice() {
+    const char* v = std::getenv("MT_HEADLESS_SOUND");
+    if (v && std::string(v) == "sdl") return sprig::createSdlAudioDevice();
+    return sprig::createNullAudioDevice();
+}
+
 uint32_t seedFromClock() {
     struct timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -178,7 +187,7 @@ int main(int argc, char** argv) {
         director.setFrameSize(opt.windowWidth, opt.windowHeight);
         int w = opt.windowWidth, h = opt.windowHeight;
         director.setRendererFactory([w, h] { return makeHeadlessRenderer(w, h); });
-        sprig::SoundEngine::instance().setDevice(sprig::createNullAudioDevice());
+        sprig::SoundEngine::instance().setDevice(headlessSoundDevice());
     }
 
     // --- play ----------------------------------------------------------------------------
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
         status = sprig::ScriptRunner(opt, app, std::move(script)).run();
     }
 
+    sprig::SoundEngine::instance().device()->settle();
     keepLibrariesLoaded();
     sprig::Director::reset();
     // The audio thread reads the device's clips until the device is closed.

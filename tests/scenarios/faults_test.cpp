@@ -252,6 +252,85 @@ TEST(Faults, TheWholePackTourReachesEverySceneAndReportsNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Hostile files in the pack: built to exhaust the stack or the memory of whatever reads them
+// ---------------------------------------------------------------------------------------------
+
+std::string packFile(const std::string& name) {
+    std::ifstream in(std::string(MT_ASSET_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A property list nested as deep as the bytes allow: XML elements, or binary arrays each holding
+// the next.
+std::string deepXmlPlist(int levels) {
+    std::string s = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key>";
+    for (int i = 0; i < levels; ++i) s += "<array>";
+    for (int i = 0; i < levels; ++i) s += "</array>";
+    return s + "</dict></plist>";
+}
+
+std::string deepBinaryPlist(uint32_t levels) {
+    std::string s = "bplist00";
+    std::vector<uint32_t> offsets;
+    auto be = [&](uint64_t v, int n) {
+        for (int i = n - 1; i >= 0; --i) s += char((v >> (8 * i)) & 0xff);
+    };
+    for (uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(uint32_t(s.size()));
+        s += char(i + 1 < levels ? 0xA1 : 0xA0);
+        if (i + 1 < levels) be(i + 1, 4);
+    }
+    const uint64_t table = s.size();
+    for (uint32_t o : offsets) be(o, 4);
+    s += std::string(6, '\0') + char(4) + char(4);
+    be(levels, 8), be(0, 8), be(table, 8);
+    return s;
+}
+
+// One short clip of the pack over and over: a few megabytes that decode to many minutes.
+std::string endlessClip() {
+    const std::string one = packFile("Thank_You.mp3");
+    std::string s;
+    while (s.size() < (6u << 20)) s += one;
+    return s;
+}
+
+struct HostileCase {
+    const char* name;
+    const char* asset;
+    std::string (*bytes)();
+    const char* reason;  // in the log line that names the asset
+    bool decodesSound;   // played through the real sound device (it plays to nowhere)
+};
+
+const HostileCase kHostile[] = {
+    {"deep_xml_particles", "main_screen_particale.plist", [] { return deepXmlPlist(100000); }, "larger than", false},
+    {"deep_binary_particles", "Fire_Particals.plist", [] { return deepBinaryPlist(100000); }, "objects", false},
+    {"endless_music", "BG.m4a", endlessClip, "more than", true},
+};
+
+class HostileAsset : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileAsset, IsRefusedWithOneLineAndTheGamePlaysOn) {
+    const HostileCase& c = GetParam();
+    BrokenPack pack(c.asset, Fault::Missing);
+    std::ofstream(fs::path(pack.path()) / c.asset, std::ios::binary) << c.bytes();
+    RunOptions o;
+    o.args = {"--assets", pack.path()};
+    if (c.decodesSound) o.env = {{"MT_HEADLESS_SOUND", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
+    GameRun run = scenario::play(tourScript(), o);
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    int named = 0;
+    for (const auto& l : run.lines("log"))
+        named += l.detail.find(c.asset) != std::string::npos && l.detail.find(c.reason) != std::string::npos;
+    EXPECT_EQ(named, 1) << "one log line should name " << c.asset << " and say \"" << c.reason << "\"\n" << run;
+    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileAsset, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
 // A host without one of its static methods
 // ---------------------------------------------------------------------------------------------
 
@@ -461,5 +540,29 @@ TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
     }
     EXPECT_LE(lines, 16) << "far more socket calls than a few user lookups";
 }
+
+
+// The window path under a virtual display (tools/demo/window-check.sh): traced, it must run no
+// program and open no internet socket; untraced, a sanitizer build's leak check must pass.
+class WindowSession : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WindowSession, RunsNoProgramTouchesNoNetworkAndEndsClean) {
+    const bool traced = GetParam();
+    for (const char* tool : {"Xvfb -help", "xdotool --version", "import -version"})
+        if (!haveTool(tool)) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+    if (traced && !haveTool("strace -V")) GTEST_SKIP() << "needs strace";
+    TempDir out;
+    const std::string game = MT_GAME_BINARY;
+    const std::string cmd = std::string(traced ? "MT_TRACE_CALLS=1 " : "") + "bash '" + MT_SOURCE_DIR +
+                            "/tools/demo/window-check.sh' '" + game.substr(0, game.rfind('/')) + "' '" + out.path() +
+                            "' > '" + out.path() + "/check.txt' 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string report = readAll(out.path() + "/check.txt");
+    EXPECT_EQ(status, 0) << report << readAll(out.path() + "/game.out");
+    EXPECT_NE(report.find("window-check: ok"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowSession, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "traced" : "leak_checked"); });
 
 }  // namespace

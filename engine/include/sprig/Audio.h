@@ -24,6 +24,9 @@ public:
     virtual void stopMusic() = 0;
     virtual void setMusicVolume(float v) = 0;
     virtual int activeVoices() const { return 0; }
+    // Waits until every clip asked for has decoded or failed, and reports the failures. Before a
+    // run ends, so that a clip that fails late is still reported.
+    virtual void settle() {}
 };
 
 std::unique_ptr<AudioDevice> createNullAudioDevice();

@@ -33,6 +33,10 @@ public:
     void stopMusic() override;
     void setMusicVolume(float v) override;
     int activeVoices() const override { return m_mixer.activeVoices(); }
+    void settle() override {
+        waitForDecodes();
+        reportFailures();
+    }
 
     // What the audio callback runs: frames stereo frames at out. Call it directly only on a
     // device without output, from one thread at a time.
