@@ -22,10 +22,38 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_T
 out=$dir/bench
 rm -rf "$out" && mkdir -p "$out"
 
+# Benchmarks of the window (scene_change_bench) get a virtual X display of their own.
+xvfb_pid=""
+window_display() {
+  [ -n "$xvfb_pid" ] && return 0
+  command -v Xvfb >/dev/null || return 1
+  local n
+  for n in $(seq 90 120); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      bench_display=":$n"
+      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+      return 1
+    fi
+  done
+  return 1
+}
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+
 for bench in "$dir"/benchmarks/*_bench; do
   [ -x "$bench" ] || continue
   name=$(basename "$bench")
   echo "bench: $name" >&2
+  if [ "$name" = scene_change_bench ]; then
+    if window_display; then
+      DISPLAY=$bench_display SDL_VIDEODRIVER=x11 "$bench" --benchmark_out="$out/$name.json" \
+        --benchmark_out_format=json >"$out/$name.txt" 2>&1 || echo "bench: $name failed (see $out/$name.txt)" >&2
+    else
+      echo "bench: $name skipped (no Xvfb)" >&2
+    fi
+    continue
+  fi
   "$bench" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
     echo "bench: $name failed (see $out/$name.txt)" >&2
 done
@@ -71,6 +99,8 @@ GOALS = [
      "median_ms"),
     (r"stage_frame_bench_lp4/BM_Stage1GlFrame/(\d)",
      "stage 1, character \\1: median frame on software GL, 4 raster threads", "", None, "median_ms"),
+    (r"scene_change_bench/BM_SceneChanges", "the road's scene changes in a window (Xvfb): worst frame of any",
+     "<= 33 ms", None, "worst_ms"),
     (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None, "real"),
     (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None, "real"),
     (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None,

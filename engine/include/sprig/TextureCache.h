@@ -71,6 +71,7 @@ private:
     size_t m_budget = kDefaultBudgetBytes;
     uint64_t m_useClock = 0;
     std::unique_ptr<Prefetcher> m_prefetch;
+    bool m_noWorker = false;
 };
 
 }  // namespace sprig

@@ -1,9 +1,12 @@
 #include "sprig/TextureCache.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "sprig/FileUtils.h"
@@ -59,6 +62,9 @@ struct TextureCache::Prefetcher {
     }
 
     void run() {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "sprig-decode");  // tells it apart in profiles
+#endif
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stop || !queue.empty(); });
@@ -212,8 +218,14 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
     if (!m_prefetch) {
-        // Pictures decoded ahead may hold at most half the budget; more would only be dropped.
-        m_prefetch = std::make_unique<Prefetcher>(m_budget / 2);
+        if (m_noWorker) return;
+        try {
+            // Pictures decoded ahead may hold at most half the budget; more would only be dropped.
+            m_prefetch = std::make_unique<Prefetcher>(m_budget / 2);
+        } catch (const std::system_error&) {
+            m_noWorker = true;  // a platform without threads decodes every picture on the spot
+            return;
+        }
         Renderer::setFrameEndHook([](Renderer& r) { TextureCache::instance().uploadPrefetched(r); });
     }
     std::vector<Prefetcher::Job> jobs;
