@@ -126,6 +126,13 @@ TEST(HighFive, HandAndWordsByLanguage) {
         EXPECT_EQ(label["z"].integer(), 100);
         EXPECT_NEAR(label["rotation"].number(), -8, 1e-6);
         EXPECT_EQ(label["color"].text(), "[76, 30, 3]");
+        // Three lines of 50-point text (the words, an empty line, the words) stand well over two
+        // lines tall; an empty label has no height.
+        if (*c.words) {
+            EXPECT_GT(label["size"][1].number(), 2.5 * 50) << label;
+        } else {
+            EXPECT_LT(label["size"][1].number(), 1) << label;
+        }
         EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
     }
 }
