@@ -4,6 +4,8 @@
 // breaks, the run ends normally, reports a broken asset once by name, and plays on as far as the
 // broken piece allows.
 #include <fcntl.h>
+#include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -329,6 +331,63 @@ TEST_P(HostileAsset, IsRefusedWithOneLineAndTheGamePlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileAsset, ::testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An opaque RGB PNG of w x h, written row by row (the file stays small: one colour compresses).
+bool writeFlatPng(const std::string& path, uint32_t w, uint32_t h) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+        png_init_io(png, f);
+        png_set_compression_level(png, 1);
+        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(size_t(w) * 3, 0x80);
+        for (uint32_t y = 0; y < h; ++y) png_write_row(png, row.data());
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0 && ok;
+}
+
+// Peak resident memory of the children waited for so far: the game run of this test.
+long childPeakMegabytes() {
+    struct rusage u {};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_maxrss / 1024;
+}
+
+TEST(Faults, PicturesAtTheSizeCapStayWithinTheTextureBudget) {
+    // Every picture of the pack at the largest size a picture may have (64 MB decoded each): a
+    // few fit the texture cache's budget, the rest are refused before they are decoded.
+    TempDir dir;
+    const std::string huge = dir.path() + "/huge.png";
+    ASSERT_TRUE(writeFlatPng(huge, 4096, 4096));
+    TempDir pack;
+    for (const auto& e : fs::directory_iterator(MT_ASSET_DIR)) {
+        const fs::path name = e.path().filename();
+        fs::create_symlink(name.extension() == ".png" ? fs::path(huge) : e.path(), fs::path(pack.path()) / name);
+    }
+    GameRun run = scenario::play(tourScript(), {"--assets", pack.path()});
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    ASSERT_FALSE(scenesEntered(run).empty()) << run;
+
+    std::map<std::string, int> refused;
+    for (const auto& l : run.lines("log"))
+        if (l.detail.find("does not fit the texture budget") != std::string::npos) ++refused[l.detail];
+    EXPECT_FALSE(refused.empty()) << run;
+    for (const auto& [line, n] : refused) EXPECT_EQ(n, 1) << line;
+    // Unbounded, the title and the selection alone would hold over 800 MB of pictures.
+#if defined(__SANITIZE_ADDRESS__)
+    const long limit = 1536;  // the sanitizer's shadow and quarantine on top
+#else
+    const long limit = 640;
+#endif
+    EXPECT_LT(childPeakMegabytes(), limit) << run;
+}
 
 // ---------------------------------------------------------------------------------------------
 // A host without one of its static methods
