@@ -99,6 +99,8 @@ const StageLayout& Playarea3::stageLayout() const {
     return row;
 }
 
+StageLayout Playarea3::stageRow() { return stageThreeRow(); }
+
 // Stage 4 is looked up by name, so this stage builds before stage 4 has landed; until then next
 // leaves nothing (the other exits stay).
 Scene* Playarea3::nextStageScene() { return SceneDirectory::create("Playarea4"); }

@@ -28,6 +28,8 @@ public:
     void removebandaidMethod3(float dt = 0);
 
     static constexpr int kMaxInjuries = 3;
+    // This stage's frame row (stage 4's is built on it).
+    static StageLayout stageRow();
 
 protected:
     const StageLayout& stageLayout() const override;

@@ -196,6 +196,23 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"highfive_to_paint", toHighFive, tapHand, "ProgressRadialClockwise 0.5 Design"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Stage 4 for character 1, settled; then lathered all over by the soap; then rinsed clean.
+std::string toStage4() { return toStage() + "start-scene Playarea4\nwait 3\nexpect-scene Playarea4\n"; }
+// The kit's tool k taken, and one stroke back and forth over the face, each point `times` moves.
+std::string washStroke(int k, int times, double dy) {
+    static const double kX[4] = {-130, -10, 110, 230};
+    std::string s = tapAt(offset(kX[k - 1], -430)) + "wait 0.5\ndown 0 30 " + std::to_string(140 + dy) + "\n";
+    bool right = true;
+    for (double y = 140; y <= 360; y += 12, right = !right)
+        for (int i = 0; i <= 20; ++i)
+            for (int t = 0; t < times; ++t)
+                s += "move 0 " + std::to_string(30 + (right ? i : 20 - i) * 13) + " " + std::to_string(y + dy) +
+                     "\nframes 1\n";
+    return s + "up 0 30 " + std::to_string(360 + dy) + "\nwait 1\n";
+}
+std::string toLathered() { return toStage4() + washStroke(1, 4, 0); }
+std::string toRinsed() { return toLathered() + washStroke(2, 3, -130) + "wait 1\n"; }
+
 // Every scene reachable so far, settled: a full frame with a picture in it.
 TEST(Screens, EachSceneSettled) {
     struct Shot {
@@ -208,6 +225,9 @@ TEST(Screens, EachSceneSettled) {
         {"selection", toSelection(), "Lvel_screen"},
         {"story", toStory(), "story_view"},
         {"stage1", toStage(), "Playarea1"},
+        {"stage4_before", toStage4(), "Playarea4"},
+        {"stage4_lathered", toLathered(), "Playarea4"},
+        {"stage4_rinsed", toRinsed(), "Playarea4"},
         {"highfive", toHighFive(), "give_me_high_five"},
         {"paint", toPaint(), "Design"},
     };

@@ -832,12 +832,12 @@ void drawToolIcon(cairo_t* cr, int tool, double x, double y, double w, double h)
         double w, h;
     };
     static const IconDef defs[18] = {
-        {ToolSprayCan, 100, 170},      {ToolSprayCan, 100, 170},     {ToolShower, 240, 440},
+        {ToolSprayCan, 100, 170},      {ToolSprayCan, 100, 170},     {ToolShower, 220, 260},
         {ToolDryer, 220, 170},         {ToolToothBrush, 280, 70},    {ToolDropper, 70, 220},
         {ToolDrugBottle, 110, 190},    {ToolPimpleRemover, 70, 320}, {ToolLaser, 90, 280},
         {ToolCottonWhite, 110, 110},   {-1, 140, 56},                {ToolVacuum, 260, 300},
         {ToolPluckerOpen, 60, 240},    {ToolIce, 140, 120},          {ToolSoap, 150, 100},
-        {ToolShower, 240, 440},        {ToolTowel, 170, 130},        {ToolSteam, 130, 160}};
+        {ToolShower, 220, 260},        {ToolTowel, 170, 130},        {ToolSteam, 130, 160}};
     const IconDef& d = defs[std::clamp(tool, 0, 17)];
     double sc = std::min(w / d.w, h / d.h);
     cairo_save(cr);
@@ -856,10 +856,11 @@ void drawToolIcon(cairo_t* cr, int tool, double x, double y, double w, double h)
         ic.w = int(d.w);
         ic.h = int(d.h);
         if (d.kind == ToolShower) {
-            // The sprite is mostly hose; the icon shows its top: head, handle and grip.
+            // The sprite is mostly hose and handle; the icon shows the head and the top of the handle.
             cairo_rectangle(cr, 0, 0, d.w, d.h);
             cairo_clip(cr);
-            cairo_translate(cr, 0, -10);
+            cairo_translate(cr, 5, 0);
+            ic.w = 240;
             ic.h = 1960;
         }
         ic.i = 1;

@@ -1,0 +1,231 @@
+#include "Playarea4Tools.h"
+
+#include "Layout.h"
+#include "Playarea4.h"
+#include "TovActions.h"
+#include "TovArray.h"
+#include "TovFrameAnimation.h"
+#include "TovImage.h"
+#include "TovParticle.h"
+#include "TovString.h"
+#include "TovTimer.h"
+
+using namespace sprig;
+using namespace StageParts;
+
+namespace {
+
+constexpr Vec2 kSoapReady{200, 148};
+constexpr Vec2 kSoapRest{200, 141};  // where a released soap settles before it is put away
+constexpr Vec2 kShowerReady{332, 131};
+constexpr Vec2 kTowelReady{445, 173};
+constexpr Vec2 kSteamReady{561, 161};
+// The shower's water falls from here, relative to the finger; it only works below this height.
+constexpr Vec2 kJetOffset{80, 270};
+constexpr float kShowerTop = 750;
+constexpr Vec2 kVapourOffset{-120, 100};
+constexpr Vec2 kSparkleAt{325, 548};
+
+TovParticle* parkedParticle(Node* parent, const char* file, int z) {
+    Vec2 far = Layout::point(kFarPoint.x, kFarPoint.y);
+    TovParticle* p = TovParticle::particleAdd(nullptr, file, far.x, far.y);
+    canvasScale(p);
+    parent->addChild(p, z);
+    return p;
+}
+
+}  // namespace
+
+// --- shared ------------------------------------------------------------------------------------
+
+WashTool::WashTool(Playarea4* stage, int slot) : StageTool(stage, slot), m_stage4(stage) {}
+
+FaceWash& WashTool::wash() const { return m_stage4->wash; }
+
+bool WashTool::touchesFace(const Node* node) const { return boxesOverlap(node, m_stage4->rig.face); }
+
+void WashTool::loopWhile(bool onFace, const char* clip) {
+    if (onFace)
+        startLoop(clip);
+    else
+        stopLoop();
+}
+
+void WashTool::takenWith(void (CharacterLayer::*expression)(float)) const {
+    (m_stage4->*expression)(0);
+    TovTimer::TovScheduleOnce(m_stage4, schedSel(&CharacterLayer::normalExpression), 0.5f);
+}
+
+void WashTool::rewardSoon() const {
+    TovTimer::TovScheduleOnce(m_stage4, schedSel(&StageFrame::showParticaleMethod), 0.3f);
+}
+
+void WashTool::putAwayFirst() const {
+    m_stage4->quieten();
+    m_stage4->showPlayareaButtonMethod();
+    m_stage4->restoreToolButton(slot());
+}
+
+// --- soap --------------------------------------------------------------------------------------
+
+SoapTool::SoapTool(Playarea4* stage) : WashTool(stage, 1) {
+    soap = parkedSprite(stage, "soap.png", kFarPoint, 100);
+    foam = parkedParticle(stage, "spongeBubbles.plist", 98);
+}
+
+void SoapTool::take() {
+    wash().clearDrops();
+    takenWith(&CharacterLayer::happyExpression);
+    // The soap comes out without the wobble the other tools make.
+    Vec2 p = Layout::point(kSoapReady.x, kSoapReady.y);
+    soap->applyPosition(p.x, p.y);
+}
+
+void SoapTool::move() {
+    carry(soap);
+    foam->setPosition(soap->position());
+    loopWhile(touchesFace(soap), "Soap.m4a");
+    wash().lather(soap);
+}
+
+void SoapTool::release() {
+    stage4().showPlayareaButtonMethod();
+    stopLoop();
+    flyTo(soap, 0.1f, kSoapRest);
+    parkFoam();
+    idleAgain();
+    putBackAfter(0.1f);
+}
+
+void SoapTool::putBack() {
+    putAwayFirst();
+    park({soap});
+    rewardSoon();  // every time, lather or not
+}
+
+void SoapTool::parkFoam() const { park({foam}); }
+
+// --- shower ------------------------------------------------------------------------------------
+
+ShowerTool::ShowerTool(Playarea4* stage) : WashTool(stage, 2) {
+    shower = parkedSprite(stage, "shower_obj.png", kFarPoint, 100);
+    shower->applyAnchorPoint(0.8f, 0.8f);
+    jet = parkedSprite(stage, "WaterDrop1_Animation.png", kFarPoint, 99);
+    jet->applyAction(TovRepeatForever::applyRepeatForever(numberedFrames(0.01f, "WaterDrop%d_Animation.png", 1, 12)));
+}
+
+void ShowerTool::take() {
+    wash().clearDrops();
+    wash().restartDrips(2, 3);
+    takenWith(&CharacterLayer::sadExpression);
+    present(shower, kShowerReady);
+}
+
+void ShowerTool::move() {
+    if (touch().y > Layout::y(kShowerTop)) return;
+    jet->applyRotation(-70);
+    carry(shower);
+    carry(jet, kJetOffset);
+    const bool onFace = touchesFace(jet);
+    loopWhile(onFace, "Water.m4a");
+    if (!onFace) return;
+    wash().rinse(jet);
+    wash().wet();
+}
+
+void ShowerTool::release() {
+    stage4().showPlayareaButtonMethod();
+    stopLoop();
+    idleAgain();
+    // The water stays where it fell until the shower is put away.
+    sendHome(shower, kShowerReady);
+}
+
+void ShowerTool::putBack() {
+    putAwayFirst();
+    park({shower, jet});
+    if (wash().mask->opacity() == 0) {
+        sound().playEffect("I look awesome.m4a");
+        rewardSoon();
+    }
+}
+
+// --- towel -------------------------------------------------------------------------------------
+
+TowelTool::TowelTool(Playarea4* stage) : WashTool(stage, 3) {
+    towel = parkedSprite(stage, "towel.png", kFarPoint, 100);
+    hitBox = parkedSprite(stage, "playarea_indicate.png", kFarPoint, 100);
+    hitBox->applyHidden(true);
+}
+
+void TowelTool::take() {
+    takenWith(&CharacterLayer::blinkingEyeExpression);
+    present(towel, kTowelReady);
+}
+
+void TowelTool::move() {
+    carry(towel);
+    carry(hitBox);
+    loopWhile(touchesFace(hitBox), "Cotton.m4a");
+    wash().wipe(hitBox);
+}
+
+void TowelTool::release() {
+    stage4().showPlayareaButtonMethod();
+    stopLoop();
+    park({hitBox});
+    idleAgain();
+    sendHome(towel, kTowelReady);
+}
+
+void TowelTool::putBack() {
+    putAwayFirst();
+    park({towel});
+    rewardSoon();  // every time
+}
+
+// --- steam -------------------------------------------------------------------------------------
+
+SteamTool::SteamTool(Playarea4* stage) : WashTool(stage, 4) {
+    steam = parkedSprite(stage, "steam.png", kFarPoint, 60);
+    vapour = parkedParticle(stage, "steam_particale.plist", 100);
+}
+
+void SteamTool::take() {
+    wash().clearDrops();
+    wash().clearLather();  // the steam wipes all lather at once
+    takenWith(&CharacterLayer::tiredExpression);
+    present(steam, kSteamReady);
+}
+
+void SteamTool::move() {
+    // The contact is judged where the previous move left the steam.
+    loopWhile(touchesFace(steam), "Steam.m4a");
+    carry(steam);
+    carry(vapour, kVapourOffset);
+}
+
+void SteamTool::release() {
+    Playarea4& s = stage4();
+    s.showPlayareaButtonMethod();
+    stopLoop();
+    // Every steam stroke ends with the cheer, on the face or not.
+    s.happyExpression();
+    sound().playEffect("I look awesome.m4a");
+    Vec2 at = Layout::point(kSparkleAt.x, kSparkleAt.y);
+    TovParticle* p = TovParticle::particleAdd(nullptr, "clean.plist", at.x, at.y);
+    canvasScale(p);
+    p->setAutoRemoveOnFinish(true);
+    s.addChild(p, 100);
+    sparkle = p;
+    parkVapour();
+    sendHome(steam, kSteamReady);
+    idleAgain();
+}
+
+void SteamTool::putBack() {
+    putAwayFirst();
+    park({steam});  // no reward: the steam cheers at every stroke's end instead
+}
+
+void SteamTool::parkVapour() const { park({vapour}); }
