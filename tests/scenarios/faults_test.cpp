@@ -389,6 +389,31 @@ TEST(Faults, PicturesAtTheSizeCapStayWithinTheTextureBudget) {
     EXPECT_LT(childPeakMegabytes(), limit) << run;
 }
 
+// A host that floods the game with one message in one frame: the game changes scene once, as for
+// one message, instead of building a scene per copy.
+TEST(Faults, AFloodOfHostMessagesInOneFrameChangesTheSceneOnce) {
+    std::string script;
+    for (const SceneRoute& r : scenes())
+        if (r.name == "Playarea1")
+            for (const std::string& c : r.commands) script += c + "\n";
+    ASSERT_FALSE(script.empty()) << "no route to Playarea1 in scenes.txt";
+    script += "expect-scene Playarea1\n";
+    for (int i = 0; i < 100000; ++i) script += "host {\"calling_method_name\":\"ChangeLabelSelector\"}\n";
+    script += "wait 2\nexpect-scene Lvel_screen\n";
+    GameRun run = scenario::play(script, {"--host-back", "ignore"});
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    int handled = 0, changes = 0, floodLines = 0;
+    bool flooded = false;
+    for (const auto& l : run.log) {
+        if (l.kind == "log" && l.detail == "Tested OK") ++handled, flooded = true;
+        if (flooded && l.kind == "transition") ++changes;
+        if (l.kind == "log" && l.detail.find("repeated messages in one frame") != std::string::npos) ++floodLines;
+    }
+    EXPECT_EQ(handled, 1) << "the handler ran once per copy";
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(floodLines, 1) << "what the flood lost is said once";
+}
+
 // ---------------------------------------------------------------------------------------------
 // A host without one of its static methods
 // ---------------------------------------------------------------------------------------------
