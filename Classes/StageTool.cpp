@@ -152,3 +152,12 @@ void StageTool::thankYou(float rewardAfter) const {
 }
 
 void StageTool::idleAgain() const { m_stage->startIdleExpressions(); }
+
+void StageTool::expression(void (CharacterLayer::*face)(float), float normalAfter) const {
+    (m_stage->*face)(0);
+    TovTimer::TovScheduleOnce(m_stage, schedSel(&CharacterLayer::normalExpression), normalAfter);
+}
+
+void StageTool::showPanel() const { m_stage->showPlayareaButtonMethod(); }
+
+void StageTool::restoreButton() const { m_stage->restoreToolButton(m_slot); }

@@ -29,6 +29,7 @@
 
 #include "sprig/Sprig.h"
 
+class CharacterLayer;
 class StageFrame;
 class TovImage;
 class TovParticle;
@@ -111,6 +112,12 @@ protected:
     void thankYou(float rewardAfter = 0.3f) const;
     // The idle faces start again (RandomExpression every 3 s).
     void idleAgain() const;
+    // An expression now, and the normal face normalAfter seconds later.
+    void expression(void (CharacterLayer::*face)(float), float normalAfter) const;
+    // Shows and enables the settings panel and the food button.
+    void showPanel() const;
+    // The tool's kit button gets its own image back.
+    void restoreButton() const;
 
 private:
     StageFrame* m_stage;

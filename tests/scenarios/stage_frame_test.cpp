@@ -1,14 +1,17 @@
-// Stage 1's frame, character and feeding, played through the headless harness: the build, the kit,
-// the settings panel, the back key and the host's message, the face that follows the finger, the
-// double-tap reaction, each character's parts on their rest points, the idle expressions, and the
-// food popup with one feeding's timeline.
+// The stage frame, character and feeding of every stage, played through the headless harness: the
+// build, the kit, the settings panel, the back key and the host's message, the face that follows
+// the finger, the double-tap reaction, each character's parts on their rest points, the idle
+// expressions, and the food popup with one feeding's timeline. Each test runs over kStages, the
+// stages that exist, with what differs between their frames in one row each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,24 +29,89 @@ std::string doubleTapAt(Point p) { return tapAt(p) + tapAt(p); }
 const char* const kChangeLabel =
     "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n";
 
-enum class Road {
-    StoryTap,    // a tap on the story card opens the stage; its release is the stage's first touch
-    StoryTimer,  // the card's 6 s timer opens it (characters 1 and 4 only); no touch reaches it
+// What differs between the stages' frames, as the tests see it. Offsets are layout units from the
+// window centre, like the panels place their items.
+struct StageCase {
+    const char* scene;
+    const char* before;  // the scene whose "next" opens it ("" for stage 1: the story card)
+    const char* entry;   // the log's transition into it
+    const char* next;    // the transition its next button makes
+    int toolCount;
+    int firstToolImage;  // "iteam_btn_%d.png" of tool 1, also its hint number
+    double kitX, kitScale, toolScale, toolsClosedX;
+    std::vector<double> toolX;
+    Point nextAt;
+    bool hasPrevious;
+    double foodY;    // the food button's row, layout units
+    double hunger;   // seconds between hunger sounds
+    double earScale; // the ears' scale in multiples of W/768 (0: the canvas scale)
+    double musicOn;  // the music volume the sound button turns on
+    const char* menuTransition;  // what the menu button makes
+    const char* shots;           // prefix of its pictures in the test output
 };
+std::ostream& operator<<(std::ostream& os, const StageCase& s) { return os << s.scene; }
 
-// From launch to stage 1 with character n in front of the turntable. With the story tap the
-// script continues in the stage's first frames; with the timer about 0.2 s into the stage.
-std::string toStage(int n, Road road = Road::StoryTap) {
-    static const char* const kTurn[5] = {"", "", "drag 448 550 288 550 0.2 6\nwait 0.7\n",
-                                         "drag 448 550 288 550 0.2 6\nwait 0.7\ndrag 448 550 288 550 0.2 6\nwait 0.7\n",
-                                         "drag 288 550 448 550 0.2 6\nwait 0.7\n"};
-    std::string s = "wait 2\n" + tapAt(playButtonCentre()) + "wait 2.5\nexpect-scene Lvel_screen\nunits canvas\n" +
-                    kTurn[n] + "tap 368 550\nunits points\n";
-    if (road == Road::StoryTimer) return s + "wait 6.2\nexpect-scene Playarea1\n";
-    return s + "wait 1\nexpect-scene story_view\ntap 20 460\nexpect-scene Playarea1\n";
+const StageCase kStage1{"Playarea1", "", "none 0 Playarea1", "ProgressRadialClockwise 0.5 Playarea2", 5, 1,
+                        -280, 0.95, 0.9, -280, {-170, -70, 30, 150, 265}, {260, 345}, false, 230, 20, 0, 0.5,
+                        "SlideInLeft 0.8 Lvel_screen", "stage1"};
+const StageCase kStage2{"Playarea2", "Playarea1", "ProgressRadialClockwise 0.5 Playarea2",
+                        "ProgressRadialClockwise 0.5 Playarea3", 4, 6, -260, 1.0, 1.0, -300, {-130, -10, 110, 230},
+                        {250, 345}, true, 200, 15, 0.7, 0.5,
+                        "SlideInLeft 0.5 Lvel_screen", "stage2"};
+// Every stage that exists; a new stage joins with one line.
+const StageCase kStages[] = {kStage1, kStage2};
+
+std::string stageName(const ::testing::TestParamInfo<StageCase>& info) { return info.param.scene; }
+
+// Tests with a table of their own run it on every stage: the parameter is (stage, case).
+template <class Case>
+using OnStage = std::tuple<StageCase, Case>;
+template <class Case>
+std::string onStageName(const ::testing::TestParamInfo<OnStage<Case>>& info, const std::string& caseName) {
+    return std::string(std::get<0>(info.param).scene) + "_" + caseName;
 }
 
-double stageStart(const GameRun& run) { return run.firstTime("scene", "Playarea1").value_or(NAN); }
+enum class Road {
+    StoryTap,    // a tap on the story card (stage 1) or next (later stages) opens the stage
+    StoryTimer,  // the card's 6 s timer opens stage 1 (characters 1 and 4 only); no touch reaches it
+};
+
+Point nextButton(const StageCase& s) { return offset(s.nextAt.first, s.nextAt.second); }
+
+// From launch to stage s with character n in front of the turntable, and how far into the stage
+// (seconds) the script is at its end: stage 1 continues in its first frames (with the timer about
+// 0.2 s in); a later stage in the first frame after the transition into it, 0.5 s in.
+std::string toStage(const StageCase& st, int n, Road road = Road::StoryTap) {
+    if (std::string(st.before).empty()) {
+        static const char* const kTurn[5] = {"", "", "drag 448 550 288 550 0.2 6\nwait 0.7\n",
+                                             "drag 448 550 288 550 0.2 6\nwait 0.7\ndrag 448 550 288 550 0.2 6\nwait 0.7\n",
+                                             "drag 288 550 448 550 0.2 6\nwait 0.7\n"};
+        std::string s = "wait 2\n" + tapAt(playButtonCentre()) + "wait 2.5\nexpect-scene Lvel_screen\nunits canvas\n" +
+                        kTurn[n] + "tap 368 550\nunits points\n";
+        if (road == Road::StoryTimer) return s + "wait 6.2\nexpect-scene Playarea1\n";
+        return s + "wait 1\nexpect-scene story_view\ntap 20 460\nexpect-scene Playarea1\n";
+    }
+    const StageCase* before = nullptr;
+    for (const StageCase& c : kStages)
+        if (std::string(c.scene) == st.before) before = &c;
+    return route(st.before, n) + tapAt(nextButton(*before)) + "wait 0.5\nframes 1\nexpect-scene " + st.scene + "\n";
+}
+// The stage's age at the end of toStage.
+double lead(const StageCase& st, Road road = Road::StoryTap) {
+    if (!std::string(st.before).empty()) return 0.5 + 1.0 / 60;
+    return road == Road::StoryTimer ? 0.2 : 0.0;
+}
+// A wait that ends when the stage is age seconds old, right after toStage.
+std::string waitUntil(const StageCase& st, double age, Road road = Road::StoryTap) {
+    return "wait " + std::to_string(std::max(0.0, age - lead(st, road))) + "\n";
+}
+
+// When the stage was built: its entry transition started then (stage 1 enters with none).
+double stageStart(const GameRun& run, const StageCase& st = kStage1) {
+    for (auto& l : run.lines("transition"))
+        if (l.detail == st.entry) return l.t;
+    return NAN;
+}
 
 std::vector<double> playTimes(const GameRun& run, const std::string& clip) {
     std::vector<double> t;
@@ -55,15 +123,15 @@ std::vector<double> playTimes(const GameRun& run, const std::string& clip) {
 int countPlays(const GameRun& run, const std::string& clip) { return int(playTimes(run, clip).size()); }
 
 // Plays of clip since the stage started (the title's play button also clicks).
-std::vector<double> stagePlays(const GameRun& run, const std::string& clip) {
+std::vector<double> stagePlays(const GameRun& run, const std::string& clip, const StageCase& st = kStage1) {
     std::vector<double> t;
-    const double start = stageStart(run);
+    const double start = stageStart(run, st);
     for (double x : playTimes(run, clip))
         if (x >= start) t.push_back(x);
     return t;
 }
 
-Json stageLayer(const Json& dump) { return dump.findClass("Playarea1"); }
+Json stageLayer(const Json& dump, const StageCase& st = kStage1) { return dump.findClass(st.scene); }
 
 Json imagePrefix(const Json& dump, const std::string& prefix) {
     return dump.findNode([&](const Json& n) { return n["image"].string().rfind(prefix, 0) == 0; });
@@ -96,15 +164,17 @@ std::string outputFile(const std::string& name) {
 }
 
 // Buttons of the frame, in world points.
-const Point kKitButton = offset(-280, -380);
+Point kitButton(const StageCase& s) { return offset(s.kitX, -380); }
+Point toolButton(const StageCase& s, int k) { return offset(s.toolX[size_t(k - 1)], -430); }
+std::string toolImage(const StageCase& s, int k) { return "iteam_btn_" + std::to_string(s.firstToolImage + k - 1) + ".png"; }
+Point foodButton(const StageCase& s) { return canvas(645, s.foodY); }
+// Where the food button comes back to when the popup closes, on every stage.
+const Point kFoodButtonBack = canvas(645, 230);
 const Point kSettingsButton = offset(-220, 355);
-const Point kNextButton = offset(260, 345);
 Point dropped(int i) { return offset(-220, i == 0 ? 235 : i == 1 ? 125 : 15); }  // home, menu, sound
-const Point kFoodButton = canvas(645, 230);
 const Point kCloseMark = canvas(660, 860);
 const Point kThumb[9] = {canvas(200, 700), canvas(384, 725), canvas(568, 725), canvas(200, 525), canvas(384, 500),
                          canvas(568, 500), canvas(200, 300), canvas(384, 300), canvas(568, 300)};
-const double kToolX[5] = {-170, -70, 30, 150, 265};
 
 // The face of an idle stage: a point on the face, away from every button.
 const Point kOnFace = canvas(380, 560);
@@ -120,21 +190,24 @@ double breath(double age, double peak) {
     return 1.0 + (peak - 1.0) * (phase - 1.0);
 }
 
-TEST(StageFrame, BuildsTheFrameInOrder) {
-    GameRun run = play(toStage(1, Road::StoryTimer) + "wait 1.3\ndump a\nwait 1.25\ndump b\n");
+class StageFrame : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(StageFrame, BuildsTheFrameInOrder) {
+    const StageCase& st = GetParam();
+    GameRun run = play(toStage(st, 1, Road::StoryTimer) + waitUntil(st, 1.5, Road::StoryTimer) + "dump a\nwait 1.25\ndump b\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_TRUE(run.inOrder({{"volume", "music 0.50"},
                              {"sound", "play Normal.m4a*"},
                              {"volume", "music 0.50"},
                              {"volume", "effects 1.00"},
-                             {"transition", "none 0 Playarea1"},
-                             {"scene", "Playarea1"}}))
+                             {"transition", st.entry},
+                             {"scene", st.scene}}))
         << run;
-    const double start = stageStart(run);
+    const double start = stageStart(run, st);
 
     for (const char* name : {"a", "b"}) {
         Json d = run.dump(name);
-        Json stage = stageLayer(d);
+        Json stage = stageLayer(d, st);
         ASSERT_TRUE(stage) << d;
         const double age = d["t"].number() - start;
         SCOPED_TRACE(std::string("dump ") + name + ", stage age " + std::to_string(age));
@@ -165,48 +238,52 @@ TEST(StageFrame, BuildsTheFrameInOrder) {
     Json kit = d.findImage("setting_close.png");
     EXPECT_EQ(kit["tag"].integer(), 5000);
     EXPECT_TRUE(kit["enabled"].boolean());
-    EXPECT_TRUE(near(worldCentre(kit), kKitButton, 0.05));
-    EXPECT_NEAR(kit["scale"][0].number(), 0.95 * kU, 1e-4);
-    for (int k = 1; k <= 5; ++k) {
-        Json tool = d.findImage("iteam_btn_" + std::to_string(k) + ".png");
+    EXPECT_TRUE(near(worldCentre(kit), kitButton(st), 0.05));
+    EXPECT_NEAR(kit["scale"][0].number(), st.kitScale * kU, 1e-4);
+    for (int k = 1; k <= st.toolCount; ++k) {
+        Json tool = d.findImage(toolImage(st, k));
         EXPECT_EQ(tool["tag"].integer(), 5000 + k);
         EXPECT_TRUE(tool["visible"].boolean()) << k;
         EXPECT_TRUE(tool["enabled"].boolean()) << k;
-        EXPECT_TRUE(near(worldCentre(tool), offset(kToolX[k - 1], -430), 0.05)) << k;
-        EXPECT_NEAR(tool["scale"][0].number(), 0.9 * kU, 1e-4);
+        EXPECT_TRUE(near(worldCentre(tool), toolButton(st, k), 0.05)) << k;
+        EXPECT_NEAR(tool["scale"][0].number(), st.toolScale * kU, 1e-4);
     }
     Json kitPanel = d.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 50; });
-    EXPECT_EQ(kitPanel["children"].size(), 6u);
+    EXPECT_EQ(kitPanel["children"].size(), size_t(st.toolCount + 1));
 
     // The food button waits off the right edge for 2.1 s.
     Json foodMenu = d.findClass("TovButton");
     EXPECT_EQ(foodMenu["z"].integer(), 20);
-    EXPECT_TRUE(near(position(foodMenu), canvas(1000, 230)));
+    EXPECT_TRUE(near(position(foodMenu), canvas(1000, st.foodY)));
     EXPECT_NEAR(d.findImage("Food_Btn.png")["scale"][0].number(), 0.5 * kU, 1e-4);
 
-    // Settings: home, menu, sound hidden and disabled; next and settings usable.
+    // Settings: home, menu, sound hidden and disabled; next (and previous) and settings usable.
     Json settings = d.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
-    ASSERT_EQ(settings["children"].size(), 5u);
-    const char* order[5] = {"setting_home.png", "setting_menu.png", "setting_soundon.png", "share_next_btn.png",
-                            "setting_setting.png"};
-    const int tags[5] = {1001, 1002, 1003, 1005, 1000};
-    for (int i = 0; i < 5; ++i) {
+    std::vector<std::pair<const char*, int>> order = {{"setting_home.png", 1001}, {"setting_menu.png", 1002},
+                                                      {"setting_soundon.png", 1003}, {"share_next_btn.png", 1005}};
+    if (st.hasPrevious) order.push_back({"share_prev_btn.png", 1006});
+    order.push_back({"setting_setting.png", 1000});
+    ASSERT_EQ(settings["children"].size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
         Json item = settings["children"][i];
-        EXPECT_EQ(item["image"].string(), order[i]);
-        EXPECT_EQ(item["tag"].integer(), tags[i]);
-        EXPECT_EQ(item["visible"].boolean(), i >= 3) << order[i];
-        EXPECT_EQ(item["enabled"].boolean(), i >= 3) << order[i];
+        EXPECT_EQ(item["image"].string(), order[i].first);
+        EXPECT_EQ(item["tag"].integer(), order[i].second);
+        EXPECT_EQ(item["visible"].boolean(), i >= 3) << order[i].first;
+        EXPECT_EQ(item["enabled"].boolean(), i >= 3) << order[i].first;
         EXPECT_NEAR(item["scale"][0].number(), kU, 1e-4);
     }
-    EXPECT_TRUE(near(worldCentre(settings["children"][3]), kNextButton, 0.05));
-    EXPECT_TRUE(near(worldCentre(settings["children"][4]), kSettingsButton, 0.05));
+    EXPECT_TRUE(near(worldCentre(settings["children"][3]), nextButton(st), 0.05));
+    if (st.hasPrevious) {
+        EXPECT_TRUE(near(worldCentre(settings["children"][4]), offset(250, 230), 0.05));
+    }
+    EXPECT_TRUE(near(worldCentre(settings["children"][order.size() - 1]), kSettingsButton, 0.05));
 
     // The food popup waits, shrunk to nothing, on the food button.
     for (const char* image : {"playarea_injury_complete_bg.png", "PopUp.png", "PopUpClose.png"}) {
         Json part = d.findImage(image);
         EXPECT_EQ(part["z"].integer(), 60) << image;
         EXPECT_EQ(part["scale"][0].number(), 0) << image;
-        EXPECT_TRUE(near(position(part), canvas(1000, 230))) << image;
+        EXPECT_TRUE(near(position(part), canvas(1000, st.foodY))) << image;
     }
     for (int i = 0; i < 9; ++i) {
         Json thumb = d.findImage("Food" + std::to_string(i + 1) + "_Thumb.png");
@@ -224,15 +301,17 @@ TEST(StageFrame, BuildsTheFrameInOrder) {
     }
 }
 
-TEST(StageFrame, RunsItsSchedules) {
-    GameRun run = play(toStage(4, Road::StoryTimer) + "wait 45\n");
+TEST_P(StageFrame, RunsItsSchedules) {
+    const StageCase& st = GetParam();
+    GameRun run = play(toStage(st, 4, Road::StoryTimer) + "wait 45\n");
     ASSERT_EQ(run.status, 0) << run;
-    const double start = stageStart(run);
+    const double start = stageStart(run, st);
 
-    std::vector<double> hungry = playTimes(run, "Eating .m4a");
-    ASSERT_EQ(hungry.size(), 2u) << run;
-    EXPECT_NEAR(hungry[0] - start, 20, 0.05);
-    EXPECT_NEAR(hungry[1] - start, 40, 0.05);
+    std::vector<double> hungry;
+    for (double t : playTimes(run, "Eating .m4a"))
+        if (t > start) hungry.push_back(t);
+    ASSERT_EQ(hungry.size(), size_t(45.2 / st.hunger)) << run;
+    for (size_t i = 0; i < hungry.size(); ++i) EXPECT_NEAR(hungry[i] - start, st.hunger * double(i + 1), 0.05);
 
     // With nobody touching, one face every 3 s; each but the normal one has the normal face after.
     static const std::set<std::string> kFaces = {"Happy.m4a", "SAD.m4a",     "tired.m4a",
@@ -240,7 +319,7 @@ TEST(StageFrame, RunsItsSchedules) {
                                                  "Confused.m4a", "double eye blink.m4a"};
     int faces = 0;
     for (auto& l : run.lines("sound")) {
-        if (l.detail.rfind("play ", 0) != 0) continue;
+        if (l.detail.rfind("play ", 0) != 0 || l.t <= start) continue;
         std::string clip = l.detail.substr(5, l.detail.find(" id=") - 5);
         if (!kFaces.count(clip)) continue;
         ++faces;
@@ -251,62 +330,74 @@ TEST(StageFrame, RunsItsSchedules) {
     EXPECT_GE(countPlays(run, "Normal.m4a"), faces);
 }
 
+INSTANTIATE_TEST_SUITE_P(Stages, StageFrame, ::testing::ValuesIn(kStages), stageName);
+
 // ================================================================================================
 // Kit and settings
 // ================================================================================================
 
-TEST(StageKit, OpensByItselfAndIgnoresPressesWhileOpening) {
-    GameRun run = play(toStage(1) + "wait 0.9\n" + tapAt(kKitButton) + "wait 0.5\ndump open\n" + tapAt(kKitButton) +
-                       "wait 0.2\ndump closing\nwait 1.5\ndump closed\n" + tapAt(kKitButton) +
-                       "wait 1\ndump reopened\n");
-    ASSERT_EQ(run.status, 0) << run;
-    const double start = stageStart(run);
+class StageKit : public ::testing::TestWithParam<StageCase> {};
 
-    std::vector<double> box = playTimes(run, "Medical Box.m4a");
+TEST_P(StageKit, OpensByItselfAndIgnoresPressesWhileOpening) {
+    const StageCase& st = GetParam();
+    const Point kit = kitButton(st);
+    GameRun run = play(toStage(st, 1) + waitUntil(st, 0.9) + tapAt(kit) + "wait 0.5\ndump open\n" + tapAt(kit) +
+                       "wait 0.2\ndump closing\nwait 1.5\ndump closed\n" + tapAt(kit) + "wait 1\ndump reopened\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const double start = stageStart(run, st);
+
+    std::vector<double> box;
+    for (double t : playTimes(run, "Medical Box.m4a"))
+        if (t > start) box.push_back(t);
     ASSERT_GE(box.size(), 1u);
     EXPECT_NEAR(box[0] - start, 0.6, 0.05) << "the kit opens by itself";
-    std::vector<double> presses = stagePlays(run, "button_pressed.m4a");
+    std::vector<double> presses = stagePlays(run, "button_pressed.m4a", st);
     ASSERT_EQ(presses.size(), 2u) << "the press at 0.9 s finds the kit button disabled\n" << run;
     EXPECT_GT(presses[0] - start, 1.3);
 
     Json open = run.dump("open");
-    for (int k = 1; k <= 5; ++k) {
-        Json tool = open.findImage("iteam_btn_" + std::to_string(k) + ".png");
+    for (int k = 1; k <= st.toolCount; ++k) {
+        Json tool = open.findImage(toolImage(st, k));
         EXPECT_TRUE(tool["enabled"].boolean()) << k;
-        EXPECT_NEAR(worldCentre(tool).first, offset(kToolX[k - 1], 0).first, 0.05) << k;
+        EXPECT_NEAR(worldCentre(tool).first, toolButton(st, k).first, 0.05) << k;
     }
     EXPECT_TRUE(open.findImage("setting_close.png")["enabled"].boolean());
 
     Json closing = run.dump("closing");
-    Json kit = closing.findImage("setting_open.png");
-    EXPECT_EQ(kit["tag"].integer(), 5000);
-    EXPECT_FALSE(kit["enabled"].boolean());
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_FALSE(closing.findImage("iteam_btn_" + std::to_string(k) + ".png")["enabled"].boolean()) << k;
+    Json closingKit = closing.findImage("setting_open.png");
+    EXPECT_EQ(closingKit["tag"].integer(), 5000);
+    EXPECT_FALSE(closingKit["enabled"].boolean());
+    for (int k = 1; k <= st.toolCount; ++k)
+        EXPECT_FALSE(closing.findImage(toolImage(st, k))["enabled"].boolean()) << k;
 
     Json closed = run.dump("closed");
-    kit = closed.findImage("setting_close.png");
-    EXPECT_TRUE(kit["enabled"].boolean());
-    EXPECT_TRUE(near(worldCentre(kit), kKitButton, 0.05)) << "back from its dip";
-    for (int k = 1; k <= 5; ++k) {
-        Json tool = closed.findImage("iteam_btn_" + std::to_string(k) + ".png");
+    Json kitItem = closed.findImage("setting_close.png");
+    EXPECT_TRUE(kitItem["enabled"].boolean());
+    EXPECT_TRUE(near(worldCentre(kitItem), kit, 0.05)) << "back from its dip";
+    for (int k = 1; k <= st.toolCount; ++k) {
+        Json tool = closed.findImage(toolImage(st, k));
         EXPECT_FALSE(tool["visible"].boolean()) << k;
-        EXPECT_TRUE(near(worldCentre(tool), offset(-280, -430), 0.05)) << k;
+        EXPECT_TRUE(near(worldCentre(tool), offset(st.toolsClosedX, -430), 0.05)) << k;
     }
 
     Json reopened = run.dump("reopened");
-    for (int k = 1; k <= 5; ++k) {
-        Json tool = reopened.findImage("iteam_btn_" + std::to_string(k) + ".png");
+    for (int k = 1; k <= st.toolCount; ++k) {
+        Json tool = reopened.findImage(toolImage(st, k));
         EXPECT_TRUE(tool["visible"].boolean() && tool["enabled"].boolean()) << k;
-        EXPECT_NEAR(worldCentre(tool).first, offset(kToolX[k - 1], 0).first, 0.05) << k;
+        EXPECT_NEAR(worldCentre(tool).first, toolButton(st, k).first, 0.05) << k;
     }
 }
 
-TEST(StageSettings, SecondPressWithinASecondIsIgnored) {
-    GameRun run = play(toStage(2) + "wait 2\n" + tapAt(kSettingsButton) + "wait 0.5\n" + tapAt(kSettingsButton) +
+INSTANTIATE_TEST_SUITE_P(Stages, StageKit, ::testing::ValuesIn(kStages), stageName);
+
+class StageSettings : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(StageSettings, SecondPressWithinASecondIsIgnored) {
+    const StageCase& st = GetParam();
+    GameRun run = play(toStage(st, 2) + waitUntil(st, 2) + tapAt(kSettingsButton) + "wait 0.5\n" + tapAt(kSettingsButton) +
                        "wait 0.8\ndump open\n" + tapAt(kSettingsButton) + "wait 1.3\ndump closed\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_EQ(stagePlays(run, "button_pressed.m4a").size(), 2u) << run;
+    EXPECT_EQ(stagePlays(run, "button_pressed.m4a", st).size(), 2u) << run;
 
     Json open = run.dump("open");
     const char* items[3] = {"setting_home.png", "setting_menu.png", "setting_soundon.png"};
@@ -325,40 +416,49 @@ TEST(StageSettings, SecondPressWithinASecondIsIgnored) {
     }
 }
 
-TEST(StageSettings, NextWorksFromTheFirstFrame) {
-    GameRun run = play(toStage(3) + tapAt(kNextButton) + "wait 1\nexpect-scene Playarea2\n");
+// The scene that next opens.
+std::string nextScene(const StageCase& st) { return std::string(st.next).substr(std::string(st.next).rfind(' ') + 1); }
+
+TEST_P(StageSettings, NextWorksFromTheFirstFrame) {
+    const StageCase& st = GetParam();
+    GameRun run = play(toStage(st, 3) + tapAt(nextButton(st)) + "wait 1\nexpect-scene " + nextScene(st) + "\n");
     ASSERT_EQ(run.status, 0) << run;
-    auto entered = run.firstTime("scene", "Playarea1");
-    auto next = run.firstTime("transition", "ProgressRadialClockwise 0.5 Playarea2");
+    auto entered = run.firstTime("scene", st.scene);
+    auto next = run.firstTime("transition", st.next);
     ASSERT_TRUE(entered && next) << run;
     EXPECT_LT(*next - *entered, 0.1);
-    EXPECT_TRUE(run.inOrder({{"sound", "play button_pressed.m4a*"},
-                             {"transition", "ProgressRadialClockwise 0.5 Playarea2"},
-                             {"scene", "Playarea2"}}));
+    EXPECT_TRUE(run.inOrder({{"scene", st.scene},
+                             {"sound", "play button_pressed.m4a*"},
+                             {"transition", st.next},
+                             {"scene", nextScene(st)}}));
 }
 
-// Until stage 2 has its treatments, the scene "next" opens still leads back: the back key reaches
-// the host, whose step back returns to character selection.
-TEST(StageSettings, BackFromTheNextStageReturnsToCharacterSelection) {
-    GameRun run = play(toStage(1) + tapAt(kNextButton) + "wait 1\nexpect-scene Playarea2\nback\nwait 0.5\n"
-                       "expect-scene Lvel_screen\n");
+// The scene next opens leads back too: the back key reaches the host, whose step back returns to
+// character selection.
+TEST_P(StageSettings, BackFromTheNextStageReturnsToCharacterSelection) {
+    const StageCase& st = GetParam();
+    GameRun run = play(toStage(st, 1) + tapAt(nextButton(st)) + "wait 1\nexpect-scene " + nextScene(st) +
+                       "\nback\nwait 0.5\nexpect-scene Lvel_screen\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_TRUE(run.inOrder({{"scene", "Playarea2"}, {"sound", "stop-all"}, {"host", "getInstance"},
+    EXPECT_TRUE(run.inOrder({{"scene", nextScene(st)}, {"sound", "stop-all"}, {"host", "getInstance"},
                              {"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}}));
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
 }
 
-TEST(StageSettings, SoundButtonSwitchesBothWays) {
-    GameRun run = play(toStage(4) + "wait 1.5\n" + tapAt(kSettingsButton) + "wait 1.2\n" + tapAt(dropped(2)) +
+TEST_P(StageSettings, SoundButtonSwitchesBothWays) {
+    const StageCase& st = GetParam();
+    GameRun run = play(toStage(st, 4) + waitUntil(st, 1.5) + tapAt(kSettingsButton) + "wait 1.2\n" + tapAt(dropped(2)) +
                        "wait 0.5\n" + tapAt(dropped(2)) + "wait 0.5\ndump on\n");
     ASSERT_EQ(run.status, 0) << run;
-    const double start = stageStart(run);
+    const double start = stageStart(run, st) + 0.1;  // after its build
     std::vector<std::string> volumes;
     for (auto& l : run.lines("volume"))
         if (l.t > start) volumes.push_back(l.detail);
     EXPECT_EQ(volumes, (std::vector<std::string>{"music 0.00", "effects 0.00", "music 0.50", "effects 1.00"}));
     EXPECT_EQ(run.dump("on").findImage("setting_soundon.png")["tag"].integer(), 1003);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageSettings, ::testing::ValuesIn(kStages), stageName);
 
 struct SoundCase {
     const char* name;
@@ -367,12 +467,15 @@ struct SoundCase {
     const char* transition;
 };
 
-class StageSound : public ::testing::TestWithParam<SoundCase> {};
+class StageSound : public ::testing::TestWithParam<OnStage<SoundCase>> {};
 
 TEST_P(StageSound, OffStaysOffInTheNextScenes) {
-    const SoundCase& c = GetParam();
-    const Point leave = std::string(c.leave) == "home" ? dropped(0) : dropped(1);
-    std::string script = toStage(1) + "wait 1.5\n" + tapAt(kSettingsButton) + "wait 1.2\n" + tapAt(dropped(2)) +
+    const StageCase& st = std::get<0>(GetParam());
+    const SoundCase& c = std::get<1>(GetParam());
+    const bool home = std::string(c.leave) == "home";
+    const Point leave = home ? dropped(0) : dropped(1);
+    const std::string transition = home ? c.transition : st.menuTransition;
+    std::string script = toStage(st, 1) + waitUntil(st, 1.5) + tapAt(kSettingsButton) + "wait 1.2\n" + tapAt(dropped(2)) +
                          "wait 0.3\ndump off\n" + tapAt(leave) + "wait 1.5\nexpect-scene " + c.scene + "\n";
     if (std::string(c.scene) == "Lvel_screen")
         script += "units canvas\ntap 368 550\nunits points\nwait 1\ntap 20 460\nexpect-scene Playarea1\nwait 0.5\ndump again\n";
@@ -386,7 +489,7 @@ TEST_P(StageSound, OffStaysOffInTheNextScenes) {
                              {"volume", "effects 0.00"},
                              {"volume", "music 0.00"},
                              {"volume", "effects 0.00"},
-                             {"transition", c.transition},
+                             {"transition", transition},
                              {"scene", c.scene}}))
         << run;
     const double switched = *run.firstTime("volume", "effects 0.00");
@@ -416,10 +519,12 @@ TEST_P(StageSound, OffStaysOffInTheNextScenes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, StageSound,
-                         ::testing::Values(SoundCase{"menu_then_stage_again", "menu", "Lvel_screen",
-                                                     "SlideInLeft 0.8 Lvel_screen"},
-                                           SoundCase{"home", "home", "HelloWorld", "SlideInLeft 0.5 HelloWorld"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::ValuesIn(kStages),
+                                            ::testing::Values(SoundCase{"menu_then_stage_again", "menu", "Lvel_screen",
+                                                                        "(by stage)"},
+                                                              SoundCase{"home", "home", "HelloWorld",
+                                                                        "SlideInLeft 0.5 HelloWorld"})),
+                         [](const auto& info) { return onStageName(info, std::get<1>(info.param).name); });
 
 struct BackCase {
     const char* name;
@@ -430,13 +535,14 @@ struct BackCase {
     bool leaves;   // character selection follows
 };
 
-class StageBack : public ::testing::TestWithParam<BackCase> {};
+class StageBack : public ::testing::TestWithParam<OnStage<BackCase>> {};
 
 TEST_P(StageBack, ReachesTheHostOnceEnabled) {
-    const BackCase& c = GetParam();
-    GameRun run = play(toStage(1) + "wait " + std::to_string(c.after) + "\n" + c.input + "wait 0.5\n", c.args);
+    const StageCase& st = std::get<0>(GetParam());
+    const BackCase& c = std::get<1>(GetParam());
+    GameRun run = play(toStage(st, 1) + waitUntil(st, c.after) + c.input + "wait 0.5\n", c.args);
     ASSERT_EQ(run.status, 0) << run;
-    const double start = stageStart(run);
+    const double start = stageStart(run, st) + 0.1;
     bool stopped = false;
     for (auto& l : run.lines("sound")) stopped = stopped || (l.detail == "stop-all" && l.t > start);
     EXPECT_EQ(run.contains("host", "getInstance"), c.handled) << run;
@@ -447,26 +553,37 @@ TEST_P(StageBack, ReachesTheHostOnceEnabled) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stage, StageBack,
-    ::testing::Values(BackCase{"before_it_is_enabled", 0.2, {"--host-back", "ignore"}, "back\n", false, false},
-                      BackCase{"after_0_4_s", 1.0, {"--host-back", "ignore"}, "back\n", true, false},
-                      BackCase{"host_steps_back", 1.0, {}, "back\n", true, true},
-                      BackCase{"host_message", 1.0, {"--host-back", "ignore"}, kChangeLabel, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The cases a stage can be reached for: a later stage is 0.5 s old when its transition is over,
+// after its back key has been enabled.
+std::vector<OnStage<BackCase>> backCases() {
+    const BackCase cases[] = {
+        BackCase{"before_it_is_enabled", 0.2, {"--host-back", "ignore"}, "back\n", false, false},
+        BackCase{"after_0_4_s", 1.0, {"--host-back", "ignore"}, "back\n", true, false},
+        BackCase{"host_steps_back", 1.0, {}, "back\n", true, true},
+        BackCase{"host_message", 1.0, {"--host-back", "ignore"}, kChangeLabel, false, true}};
+    std::vector<OnStage<BackCase>> out;
+    for (const StageCase& st : kStages)
+        for (const BackCase& c : cases)
+            if (c.after >= lead(st)) out.push_back({st, c});
+    return out;
+}
 
-class StageTool : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Stage, StageBack, ::testing::ValuesIn(backCases()),
+                         [](const auto& info) { return onStageName(info, std::get<1>(info.param).name); });
+
+class StageTool : public ::testing::TestWithParam<OnStage<int>> {};
 
 TEST_P(StageTool, TakingAToolBlanksItsButtonAndSlidesInItsHint) {
-    const int k = GetParam();
-    GameRun run = play(toStage(1) + "wait 1.5\n" + tapAt(offset(kToolX[k - 1], -430)) + "wait 1.2\ndump taken\n" +
-                       tapAt(kKitButton) + "wait 0.6\ndump back\n");
+    const StageCase& st = std::get<0>(GetParam());
+    const int k = std::get<1>(GetParam());
+    GameRun run = play(toStage(st, 1) + waitUntil(st, 1.5) + tapAt(toolButton(st, k)) + "wait 1.2\ndump taken\n" +
+                       tapAt(kitButton(st)) + "wait 0.6\ndump back\n");
     ASSERT_EQ(run.status, 0) << run;
     Json taken = run.dump("taken");
     Json blank = taken.findImage("blankbtn.png");
     EXPECT_EQ(blank["tag"].integer(), 5000 + k);
     Json hint = imagePrefix(taken, "hint");
-    EXPECT_EQ(hint["image"].string(), "hint" + std::to_string(k) + ".png");
+    EXPECT_EQ(hint["image"].string(), "hint" + std::to_string(st.firstToolImage + k - 1) + ".png");
     EXPECT_NEAR(position(hint).first, canvas(145, 0).first, 0.05);
     EXPECT_NEAR(position(hint).second, canvas(0, 251).second, 0.05);
     EXPECT_EQ(hint["actions"].integer(), 1) << "the pulse goes on for ever";
@@ -479,20 +596,30 @@ TEST_P(StageTool, TakingAToolBlanksItsButtonAndSlidesInItsHint) {
 
     // A kit press puts the tool back: its button shows again and the hint slides out.
     Json back = run.dump("back");
-    EXPECT_EQ(back.findImage("iteam_btn_" + std::to_string(k) + ".png")["tag"].integer(), 5000 + k);
+    EXPECT_EQ(back.findImage(toolImage(st, k))["tag"].integer(), 5000 + k);
     EXPECT_FALSE(back.findImage("blankbtn.png"));
     EXPECT_NEAR(position(imagePrefix(back, "hint")).first, canvas(-200, 0).first, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stage, StageTool, ::testing::Values(1, 2, 3, 4, 5),
-                         [](const auto& info) { return "tool" + std::to_string(info.param); });
+std::vector<OnStage<int>> toolCases() {
+    std::vector<OnStage<int>> out;
+    for (const StageCase& st : kStages)
+        for (int k = 1; k <= st.toolCount; ++k) out.push_back({st, k});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage, StageTool, ::testing::ValuesIn(toolCases()),
+                         [](const auto& info) { return onStageName(info, "tool" + std::to_string(std::get<1>(info.param))); });
 
 // ================================================================================================
 // The face
 // ================================================================================================
 
-TEST(StageFace, DoubleTapWincesOnceUntilTheNormalFace) {
-    GameRun run = play(toStage(1) + "wait 0.5\n" + doubleTapAt(kOnFace) + "wait 0.6\n" + doubleTapAt(kOnFace) +
+class StageFace : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(StageFace, DoubleTapWincesOnceUntilTheNormalFace) {
+    const StageCase& st = GetParam();
+    GameRun run = play(toStage(st, 1) + waitUntil(st, 0.5) + doubleTapAt(kOnFace) + "wait 0.6\n" + doubleTapAt(kOnFace) +
                        "wait 1\n" + doubleTapAt(canvas(700, 650)) + "wait 0.5\n");
     ASSERT_EQ(run.status, 0) << run;
     std::vector<double> hits = playTimes(run, "hit.m4a");
@@ -511,18 +638,21 @@ TEST(StageFace, DoubleTapWincesOnceUntilTheNormalFace) {
     EXPECT_NEAR(firstNormalAfter(hits[0]) - hits[0], 1.0, 0.05);
 }
 
+INSTANTIATE_TEST_SUITE_P(Stages, StageFace, ::testing::ValuesIn(kStages), stageName);
+
 struct FollowCase {
     const char* name;
     int character;
     bool expressionFirst;  // a hit is showing when the finger comes
 };
 
-class StageFollow : public ::testing::TestWithParam<FollowCase> {};
+class StageFollow : public ::testing::TestWithParam<OnStage<FollowCase>> {};
 
 TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
-    const FollowCase& c = GetParam();
+    const StageCase& st = std::get<0>(GetParam());
+    const FollowCase& c = std::get<1>(GetParam());
     const Point finger = canvas(600, 850), further = canvas(650, 900);
-    std::string script = toStage(c.character) + "wait 0.5\n";
+    std::string script = toStage(st, c.character) + waitUntil(st, 0.5);
     // The hit's actions are over 0.2 s after it and its normal face comes 1 s after it: the finger
     // comes and goes in between. A glide takes 0.5 s, and the double tap's own glides outlast
     // the taps, so the dump before waits for them.
@@ -536,9 +666,9 @@ TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
     Json before = run.dump("before"), during = run.dump("during");
     const int n = c.character;
     std::vector<std::pair<std::string, Json>> parts;
-    for (int i = 2; i <= 4; ++i) parts.push_back({"layer " + std::to_string(i), stageLayer(before)["children"][i]});
+    for (int i = 2; i <= 4; ++i) parts.push_back({"layer " + std::to_string(i), stageLayer(before, st)["children"][i]});
     std::vector<Json> now;
-    for (int i = 2; i <= 4; ++i) now.push_back(stageLayer(during)["children"][i]);
+    for (int i = 2; i <= 4; ++i) now.push_back(stageLayer(during, st)["children"][i]);
     std::vector<std::string> images = {character("Char%d_Eyeball_r.png", n), character("Char%d_Eyeball_l.png", n)};
     for (auto& image : images) {
         parts.push_back({image, before.findImage(image)});
@@ -565,9 +695,12 @@ TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, StageFollow,
-                         ::testing::Values(FollowCase{"profile_normal", 1, false}, FollowCase{"profile_hit", 1, true},
-                                           FollowCase{"frog_normal", 2, false}, FollowCase{"frog_hit", 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::ValuesIn(kStages),
+                                            ::testing::Values(FollowCase{"profile_normal", 1, false},
+                                                              FollowCase{"profile_hit", 1, true},
+                                                              FollowCase{"frog_normal", 2, false},
+                                                              FollowCase{"frog_hit", 2, true})),
+                         [](const auto& info) { return onStageName(info, std::get<1>(info.param).name); });
 
 // Rest points (layout units) as the stage places the parts.
 struct Rest {
@@ -585,15 +718,16 @@ const Rest kRest[4] = {
      {445, 687}, {296, 457}, {419, 192}, {338, 542}, {200, 608}, {378, 591}, {}},
 };
 
-class StageRig : public ::testing::TestWithParam<int> {};
+class StageRig : public ::testing::TestWithParam<OnStage<int>> {};
 
 TEST_P(StageRig, EveryPartRestsOnItsPoint) {
-    const int n = GetParam();
-    const std::string shot = outputFile("stage1_character" + std::to_string(n) + ".png");
-    GameRun run = play(toStage(n) + "wait 1\ndump d\nscreenshot " + shot + "\n");
+    const StageCase& st = std::get<0>(GetParam());
+    const int n = std::get<1>(GetParam());
+    const std::string shot = outputFile(std::string(st.shots) + "_character" + std::to_string(n) + ".png");
+    GameRun run = play(toStage(st, n) + "wait 1\ndump d\nscreenshot " + shot + "\n");
     ASSERT_EQ(run.status, 0) << run;
     Json d = run.dump("d");
-    Json stage = stageLayer(d);
+    Json stage = stageLayer(d, st);
     const Rest& r = kRest[n - 1];
     const bool frog = n == 2 || n == 4;
 
@@ -605,10 +739,11 @@ TEST_P(StageRig, EveryPartRestsOnItsPoint) {
         double sx, sy;
     };
     const double cs[2] = {kSX, kSY};
+    const double ear[2] = {st.earScale > 0 ? st.earScale * kSX : kSX, st.earScale > 0 ? st.earScale * kSX : kSY};
     std::vector<Part> parts = {
         {character("character%d_body.png", n), 1, 0, r.body, cs[0], cs[1]},
-        {character("character%d_right_ear1.png", n), 4, 4, r.ear1, cs[0], cs[1]},
-        {"character1_right_ear3.png", 4, 5, r.ear2, cs[0], cs[1]},
+        {character("character%d_right_ear1.png", n), 4, 4, r.ear1, ear[0], ear[1]},
+        {"character1_right_ear3.png", 4, 5, r.ear2, ear[0], ear[1]},
         {character("Char%d_Face.png", n), 2, 0, r.face, cs[0], cs[1]},
         {character("Char%d_Hair.png", n), 3, 0, r.hair, cs[0], cs[1]},
         {character("Char%d_Eye_White_Part_R.png", n), 4, 0, r.whiteR, kU, kU},
@@ -657,26 +792,34 @@ TEST_P(StageRig, EveryPartRestsOnItsPoint) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stage, StageRig, ::testing::Values(1, 2, 3, 4),
-                         [](const auto& info) { return "character" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stage, StageRig, ::testing::Combine(::testing::ValuesIn(kStages), ::testing::Values(1, 2, 3, 4)),
+                         [](const auto& info) {
+                             return onStageName(info, "character" + std::to_string(std::get<1>(info.param)));
+                         });
 
-class StageProfile : public ::testing::TestWithParam<int> {};
+class StageProfile : public ::testing::TestWithParam<OnStage<int>> {};
 
 TEST_P(StageProfile, LeftEyeNeverMovesThroughTheIdleFaces) {
-    const int n = GetParam();
+    const StageCase& st = std::get<0>(GetParam());
+    const int n = std::get<1>(GetParam());
     // Dumps every 0.35 s through 45 s of idle faces, with a drag on the face, a double tap and a
     // look at the food now and then.
-    std::string script = toStage(n);
-    for (int i = 0; i < 130; ++i) {
+    // The faces are drawn at random; a later stage's run uses a seed whose draws show every face
+    // within the run, as the default seed does for stage 1.
+    const int samples = 130;
+    const std::vector<std::string> seed =
+        std::string(st.before).empty() ? std::vector<std::string>{} : std::vector<std::string>{"--seed", "5"};
+    std::string script = toStage(st, n);
+    for (int i = 0; i < samples; ++i) {
         script += "wait 0.35\ndump -\n";
         if (i == 20 || i == 100) script += "drag 100 200 250 380 0.4 8\n";
         if (i == 40) script += doubleTapAt(kOnFace);
-        if (i == 70) script += tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kCloseMark);
+        if (i == 70) script += tapAt(foodButton(st)) + "wait 1.5\n" + tapAt(kCloseMark);
     }
-    GameRun run = play(script);
+    GameRun run = play(script, seed);
     ASSERT_EQ(run.status, 0) << run;
     std::vector<Json> dumps = run.stdoutDumps();
-    ASSERT_EQ(dumps.size(), 130u);
+    ASSERT_EQ(dumps.size(), size_t(samples));
 
     std::set<std::string> faces;
     for (auto& l : run.lines("sound"))
@@ -702,8 +845,10 @@ TEST_P(StageProfile, LeftEyeNeverMovesThroughTheIdleFaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stage, StageProfile, ::testing::Values(1, 3),
-                         [](const auto& info) { return "character" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stage, StageProfile, ::testing::Combine(::testing::ValuesIn(kStages), ::testing::Values(1, 3)),
+                         [](const auto& info) {
+                             return onStageName(info, "character" + std::to_string(std::get<1>(info.param)));
+                         });
 
 // ================================================================================================
 // Feeding
@@ -718,12 +863,14 @@ struct FeedCase {
     const char* puff;
 };
 
-class StageFeeding : public ::testing::TestWithParam<FeedCase> {};
+class StageFeeding : public ::testing::TestWithParam<OnStage<FeedCase>> {};
 
 TEST_P(StageFeeding, FollowsItsTimeline) {
-    const FeedCase& c = GetParam();
-    const std::string shot = outputFile(std::string("food_popup_") + c.name + ".png");
-    GameRun run = play(toStage(c.character) + "wait 3.5\n" + tapAt(kFoodButton) + "wait 1.6\ndump open\nscreenshot " +
+    const StageCase& st = std::get<0>(GetParam());
+    const FeedCase& c = std::get<1>(GetParam());
+    const std::string prefix = std::string(st.before).empty() ? "" : std::string(st.shots) + "_";
+    const std::string shot = outputFile(prefix + "food_popup_" + c.name + ".png");
+    GameRun run = play(toStage(st, c.character) + waitUntil(st, 3.5) + tapAt(foodButton(st)) + "wait 1.6\ndump open\nscreenshot " +
                        shot + "\n" + tapAt(kThumb[c.food - 1]) +
                        "wait 0.6\ndump t0.6\nwait 2.3\ndump t2.9\nwait 0.2\ndump t3.1\nwait 1.8\ndump t4.9\nwait "
                        "0.2\ndump t5.1\n");
@@ -742,10 +889,10 @@ TEST_P(StageFeeding, FollowsItsTimeline) {
     EXPECT_FALSE(open.findClass("TovButton")["visible"].boolean());
     EXPECT_TRUE(std::filesystem::exists(shot));
 
-    std::vector<double> clip = playTimes(run, c.clip);
+    std::vector<double> clip = stagePlays(run, c.clip, st);
     ASSERT_EQ(clip.size(), 1u) << run;
     const double t0 = clip[0];
-    std::vector<double> swallow = playTimes(run, "Swallow.m4a"), belch = playTimes(run, "Belch.m4a");
+    std::vector<double> swallow = stagePlays(run, "Swallow.m4a", st), belch = stagePlays(run, "Belch.m4a", st);
     ASSERT_EQ(swallow.size(), 1u);
     ASSERT_EQ(belch.size(), 1u);
     EXPECT_NEAR(swallow[0] - t0, c.atMouth, 0.05);
@@ -776,12 +923,13 @@ TEST_P(StageFeeding, FollowsItsTimeline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, StageFeeding,
-    ::testing::Values(FeedCase{"chilli_character1", 1, 1, 1.5, 2.8, "Chilli.m4a", "Fire_Particals.plist"},
-                      FeedCase{"donut_character2", 2, 5, 1.0, 2.3, "choclatey donuts.m4a",
-                               "After_normal_eating_particale.plist"},
-                      FeedCase{"cake_character4", 4, 9, 1.0, 2.3, "wow sweet cake.m4a",
-                               "After_normal_eating_particale.plist"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::ValuesIn(kStages),
+                       ::testing::Values(FeedCase{"chilli_character1", 1, 1, 1.5, 2.8, "Chilli.m4a", "Fire_Particals.plist"},
+                                         FeedCase{"donut_character2", 2, 5, 1.0, 2.3, "choclatey donuts.m4a",
+                                                  "After_normal_eating_particale.plist"},
+                                         FeedCase{"cake_character4", 4, 9, 1.0, 2.3, "wow sweet cake.m4a",
+                                                  "After_normal_eating_particale.plist"})),
+    [](const auto& info) { return onStageName(info, std::get<1>(info.param).name); });
 
 struct CloseCase {
     const char* name;
@@ -789,14 +937,15 @@ struct CloseCase {
     bool thumbsGrowing;  // the thumbnails had started to grow
 };
 
-class StagePopupClose : public ::testing::TestWithParam<CloseCase> {};
+class StagePopupClose : public ::testing::TestWithParam<OnStage<CloseCase>> {};
 
 TEST_P(StagePopupClose, ClosesWhileTheThumbnailsGrow) {
-    const CloseCase& c = GetParam();
-    GameRun run = play(toStage(3) + "wait 3.5\n" + tapAt(kFoodButton) + "wait " + std::to_string(c.after) +
+    const StageCase& st = std::get<0>(GetParam());
+    const CloseCase& c = std::get<1>(GetParam());
+    GameRun run = play(toStage(st, 3) + waitUntil(st, 3.5) + tapAt(foodButton(st)) + "wait " + std::to_string(c.after) +
                        "\ndump before\n" + tapAt(kCloseMark) + "wait 1.8\ndump closed\nwait 1.5\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_EQ(stagePlays(run, "button_pressed.m4a").size(), 2u) << "open and close\n" << run;
+    EXPECT_EQ(stagePlays(run, "button_pressed.m4a", st).size(), 2u) << "open and close\n" << run;
 
     Json before = run.dump("before");
     double grown = before.findImage("Food5_Thumb.png")["scale"][0].number();
@@ -820,11 +969,11 @@ TEST_P(StagePopupClose, ClosesWhileTheThumbnailsGrow) {
     EXPECT_TRUE(kit["visible"].boolean() && kit["enabled"].boolean());
     Json menu = closed.findClass("TovButton");
     EXPECT_TRUE(menu["visible"].boolean() && menu["enabled"].boolean());
-    EXPECT_TRUE(near(position(menu), kFoodButton, 0.05));
+    EXPECT_TRUE(near(position(menu), kFoodButtonBack, 0.05));
     EXPECT_TRUE(closed.findImage("Food_Btn.png")["enabled"].boolean());
 
     // The happy face holds while the popup is open; the idle faces come back 3 s after closing.
-    std::vector<double> presses = stagePlays(run, "button_pressed.m4a");
+    std::vector<double> presses = stagePlays(run, "button_pressed.m4a", st);
     ASSERT_EQ(presses.size(), 2u);
     int whileOpen = 0, after = 0;
     for (auto& l : run.lines("sound")) {
@@ -837,8 +986,9 @@ TEST_P(StagePopupClose, ClosesWhileTheThumbnailsGrow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, StagePopupClose,
-                         ::testing::Values(CloseCase{"before_they_start", 0.6, false},
-                                           CloseCase{"half_grown", 1.1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::ValuesIn(kStages),
+                                            ::testing::Values(CloseCase{"before_they_start", 0.6, false},
+                                                              CloseCase{"half_grown", 1.1, true})),
+                         [](const auto& info) { return onStageName(info, std::get<1>(info.param).name); });
 
 }  // namespace
