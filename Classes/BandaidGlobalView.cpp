@@ -4,11 +4,10 @@
 
 #include "AppDelegate.h"
 #include "Layout.h"
-#include "Lvel_screen.h"
+#include "SceneShell.h"
 #include "TovActions.h"
 #include "TovButton.h"
 #include "TovButtonImage.h"
-#include "TovNavigation.h"
 #include "TovTimer.h"
 
 using namespace sprig;
@@ -66,10 +65,8 @@ BandaidGlobalView* BandaidGlobalView::create() { return createAutoreleased<Banda
 bool BandaidGlobalView::init() {
     if (!Layer::init()) return false;
 
-    MessageBridge& bridge = MessageBridge::instance();
-    bridge.removeGroup("HelloWorldSelectors");
-    bridge.add("HelloWorldSelectors", "ChangeLabelSelector", callSelND(&BandaidGlobalView::ChangeLabelSelector),
-               this);
+    // The host's step back comes here while the picker lives; the back key stays the stage's.
+    SceneWays::registerStepBack(this, callSelND(&BandaidGlobalView::ChangeLabelSelector));
 
     // Every opening starts from design 1, so a close without a choice means design 1.
     Bandaid_Color_Tag = kFirstDesignTag;
@@ -164,10 +161,7 @@ void BandaidGlobalView::mainbgAction(Ref*) {}
 
 void BandaidGlobalView::BandaidPlateAction(Ref*) {}
 
-void BandaidGlobalView::ChangeLabelSelector(Node*, void*) {
-    TovNavigation::presentView(Lvel_screen::scene());
-    logLine("Tested OK");
-}
+void BandaidGlobalView::ChangeLabelSelector(Node*, void*) { SceneWays::stepBackToSelection(); }
 
 void BandaidGlobalView::touchesBegan(const TouchSet& touches, TouchEvent*) {
     if (touches.empty()) return;

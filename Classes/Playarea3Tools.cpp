@@ -23,6 +23,13 @@ constexpr int kBurstZ = 50;
 
 Vec2 worldOf(Vec2 layoutPoint) { return Layout::point(layoutPoint.x, layoutPoint.y); }
 
+// A tool sent home twice in one stroke (on laying, then on the lift) may still be flying when it
+// is put away, so its flight stops before it is parked.
+void putAway(std::initializer_list<Node*> nodes) {
+    for (Node* n : nodes) n->stopAllActions();
+    park(nodes);
+}
+
 // A tool's expression as it is taken, and the normal face half a second later.
 void react(Playarea3& stage, void (CharacterLayer::*expression)(float)) {
     (stage.*expression)(0);
@@ -79,7 +86,7 @@ void Playarea3Bandaid::release() {
 }
 
 void Playarea3Bandaid::putBack() {
-    park({m_bandaid});
+    putAway({m_bandaid});
     m_stage.restoreToolButton(1);
     // The reward is for the laying; the thank-you waits for the removal.
     if (toolState() == 100)
@@ -147,7 +154,7 @@ void Playarea3Vacuum::release() {
 
 void Playarea3Vacuum::putBack() {
     sound().stopAllEffects();
-    park({m_vacuum, m_suction});
+    putAway({m_vacuum, m_suction});
     m_stage.restoreToolButton(2);
     for (int d = 0; d < dustCount(); ++d)
         if (!m_caught[d]) return;
@@ -195,8 +202,7 @@ Playarea3Plucker::Playarea3Plucker(Playarea3* stage) : StageTool(stage, 3, {300}
 }
 
 void Playarea3Plucker::park() {
-    StageParts::park({m_plucker, m_hitBox});
-    m_plucker->stopAllActions();
+    putAway({m_plucker, m_hitBox});
     m_hair = 0;
     m_pulls = 0;
     m_stage.restoreToolButton(3);
@@ -294,7 +300,7 @@ void Playarea3Plucker::release() {
 }
 
 void Playarea3Plucker::putBack() {
-    StageParts::park({m_plucker, m_hitBox});
+    putAway({m_plucker, m_hitBox});
     m_hair = 0;
     m_pulls = 0;
     m_stage.restoreToolButton(3);
@@ -349,7 +355,7 @@ void Playarea3Ice::release() {
 }
 
 void Playarea3Ice::putBack() {
-    StageParts::park({m_ice});
+    putAway({m_ice});
     m_stage.restoreToolButton(4);
     TovImage* swelling = m_stage.problems.swelling;
     // Opacity 1 afterwards marks the reward as given.
