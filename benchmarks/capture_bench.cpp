@@ -52,7 +52,12 @@ public:
         sprig::Director::reset();
         sprig::Renderer::setCurrent(nullptr);
     }
-    bool ok() const { return renderer != nullptr; }
+    // False, with the benchmark skipped, when nothing can draw.
+    bool ready(benchmark::State& state) const {
+        if (renderer && layer()) return true;
+        state.SkipWithError("no GL context");
+        return false;
+    }
     sprig::Node* layer() const {
         sprig::Scene* s = sprig::Director::instance().runningScene();
         return s && !s->children().empty() ? s->children().front() : nullptr;
@@ -78,10 +83,7 @@ std::string tempPath(const char* dir, const char* name) {
 
 void BM_CaptureToFile(benchmark::State& state) {
     Game game;
-    if (!game.ok() || !game.layer()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    if (!game.ready(state)) return;
     const std::string onDisk = tempPath("/tmp", "Image_Save.png");
     const std::string inMemory = tempPath("/dev/shm", "Image_Save.png");
     double draw = 0, readBack = 0, encode = 0, write = 0, total = 0;
@@ -129,10 +131,7 @@ BENCHMARK(BM_CaptureToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Min
 
 void BM_EncodeOffMainThread(benchmark::State& state) {
     Game game;
-    if (!game.ok() || !game.layer()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    if (!game.ready(state)) return;
     const std::string path = tempPath("/tmp", "Image_Save.png");
     constexpr double kBudget = 1000.0 / 60;
     long dropped = 0, droppedAlone = 0, frames = 0, framesAlone = 0;
