@@ -1,5 +1,7 @@
 #include "render/HeapTuning.h"
 
+#include <cstdlib>  // brings in the C library's own definitions, __GLIBC__ among them
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
