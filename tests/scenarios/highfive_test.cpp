@@ -190,12 +190,13 @@ struct SettingsCase {
 
 TEST(HighFive, SettingsPanelLeadsHomeAndToTheCharactersAndSwitchesSound) {
     const Point settingsButton = offset(-220, 355), home = offset(-220, 235), menu = offset(-220, 125),
-                sound = offset(-220, 15);
+                sound = offset(-220, 15), previous = offset(250, 345);
     const SettingsCase cases[] = {
         {"home", tapAt(home), "SlideInLeft 0.5 HelloWorld", 2},
         {"menu", tapAt(menu), "SlideInLeft 0.5 Lvel_screen", 2},
         {"sound", tapAt(sound), "", 2},
         {"closed again", tapAt(settingsButton) + "wait 1.2\n" + tapAt(home), "", 2},
+        {"previous", tapAt(previous), "SlideInLeft 0.8 Playarea4", 2},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.name);
