@@ -58,7 +58,8 @@ void FaceWash::build(TovLayer* front, int character) {
     mask->applyScaleX(0.95f * Layout::widthScale());
     mask->applyScaleY(0.95f * Layout::heightScale());
     mask->applyAlpha(255);
-    park({mask}, kMaskAt[row]);
+    const Vec2 at = Layout::point(kMaskAt[row].x, kMaskAt[row].y);
+    mask->applyPosition(at.x, at.y);
 
     for (int k = 0; k < kBubbles; ++k) {
         TovImage* b = parkedSprite(front, "soap_bubble.png", kBubbleAt[row][k], 100);

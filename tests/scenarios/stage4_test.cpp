@@ -3,7 +3,7 @@
 // breathing after a stroke, the way on to the high five and back, and one whole wash.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
