@@ -7,7 +7,7 @@
 #include "Layout.h"
 #include "Playarea2.h"
 #include "Playarea3Tools.h"
-#include "SceneDirectory.h"
+#include "Playarea4.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovLayer.h"
@@ -101,9 +101,7 @@ const StageLayout& Playarea3::stageLayout() const {
 
 StageLayout Playarea3::stageRow() { return stageThreeRow(); }
 
-// Stage 4 is looked up by name, so this stage builds before stage 4 has landed; until then next
-// leaves nothing (the other exits stay).
-Scene* Playarea3::nextStageScene() { return SceneDirectory::create("Playarea4"); }
+Scene* Playarea3::nextStageScene() { return Playarea4::scene(); }
 Scene* Playarea3::previousStageScene() { return Playarea2::scene(); }
 
 bool Playarea3::init() {

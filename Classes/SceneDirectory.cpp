@@ -6,6 +6,7 @@
 #include "Lvel_screen.h"
 #include "Playarea1.h"
 #include "Playarea2.h"
+#include "Playarea3.h"
 #include "Playarea4.h"
 #include "give_me_high_five.h"
 #include "story_view.h"
@@ -23,6 +24,7 @@ const Entry kScenes[] = {
     {"story_view", &story_view::scene},
     {"Playarea1", &Playarea1::scene},
     {"Playarea2", &Playarea2::scene},
+    {"Playarea3", &Playarea3::scene},
     {"Playarea4", &Playarea4::scene},
     {"give_me_high_five", &give_me_high_five::scene},
     {"Design", &Design::scene},
