@@ -99,6 +99,10 @@ GOALS = [
      "median_ms"),
     (r"stage_frame_bench_lp4/BM_Stage1GlFrame/(\d)",
      "stage 1, character \\1: median frame on software GL, 4 raster threads", "", None, "median_ms"),
+    (r"stage4_bench/BM_Stage4RinseEngineCpu", "stage 4, the shower rinsing among 21 bubbles and running drops: "
+     "worst engine CPU frame of 600", "<= 0.5 ms", None, "worst_ms"),
+    (r"stage4_bench/BM_Stage4RinseGlFrame", "stage 4, the shower rinsing: median frame on software GL", "<= 16.7 ms",
+     None, "median_ms"),
     (r"scene_change_bench/BM_SceneChanges", "the road's scene changes in a window (Xvfb): worst frame of any",
      "<= 33 ms", None, "worst_ms"),
     (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None, "real"),
