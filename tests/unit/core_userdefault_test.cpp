@@ -216,4 +216,22 @@ TEST_F(UserDefaultTest, AWriteBeyondTheSizeCapIsRefused) {
     EXPECT_EQ(read(), R"({"LanguageTag": 3})");
 }
 
+// A file just under the cap, written compactly by someone else, still takes the game's next write:
+// the store then writes it without spaces, and every pair is kept.
+TEST_F(UserDefaultTest, AFileNearTheCapStaysWritableAndWhole) {
+    std::string text = "{";
+    for (int i = 0; text.size() + 64 < UserDefault::kMaxFileBytes; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":true";
+    write(text + "}");
+    UserDefault& u = UserDefault::instance();
+    u.setFile(file);
+    u.setIntegerForKey("LanguageTag", 4);
+    ASSERT_TRUE(u.flush());
+    EXPECT_LE(read().size(), UserDefault::kMaxFileBytes);
+    EXPECT_NE(read().find("\"k0\":true,\"k1\":true"), std::string::npos);
+    u.setFile(file);
+    EXPECT_EQ(u.integerForKey("LanguageTag"), 4);
+    EXPECT_TRUE(lines.empty());
+}
+
 }  // namespace

@@ -173,6 +173,8 @@ std::string encodeJsonString(const std::string& s) {
             case '\n': out += "\\n"; break;
             case '\t': out += "\\t"; break;
             case '\r': out += "\\r"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -341,9 +343,15 @@ bool UserDefault::flush() {
     std::map<std::string, std::string> pairs = m_kept;
     for (auto& [k, v] : m_ints) pairs[encodeJsonString(k)] = std::to_string(v);
     for (auto& [k, v] : m_strings) pairs[encodeJsonString(k)] = encodeJsonString(v);
-    std::string text = "{";
-    for (auto& [k, v] : pairs) text += (text.size() > 1 ? ",\n " : "\n ") + k + ": " + v;
-    text += pairs.empty() ? "}" : "\n}";
+    auto format = [&](const char* first, const char* between, const char* colon, const char* last) {
+        std::string text = "{";
+        for (auto& [k, v] : pairs) text += (text.size() > 1 ? between : first) + k + colon + v;
+        return text + (pairs.empty() ? "}" : last);
+    };
+    // One pair a line; a file near the size cap (kept values take what room they took) is written
+    // without spaces, which is never larger than the file it was read from.
+    std::string text = format("\n ", ",\n ", ": ", "\n}");
+    if (text.size() > kMaxFileBytes) text = format("", ",", ":", "}");
     if (text.size() > kMaxFileBytes) {
         logLine("PLATFORM: cannot write the user defaults %s: they would be larger than %zu bytes", m_path.c_str(),
                 kMaxFileBytes);
