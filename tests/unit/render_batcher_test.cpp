@@ -178,6 +178,29 @@ TEST_F(RenderBatcher, FlushesBeforeClearsAndTargetChanges) {
     EXPECT_EQ(dev->calls, expected);
 }
 
+int s_hookFramesEnded = -1;  // what the frame-end hook saw of the device
+
+TEST_F(RenderBatcher, AFrameEndsOnceWhenItsOutermostTargetEnds) {
+    Renderer::setFrameEndHook([](Renderer& r) {
+        s_hookFramesEnded = static_cast<FakeDevice&>(r.device()).framesEnded;
+    });
+    for (int frame = 1; frame <= 2; ++frame) {
+        SCOPED_TRACE(frame);
+        renderer->beginTarget(0, 0, 0, 320, 480, 320, 480);
+        quad(tex(0));
+        renderer->beginTarget(7, 0, 0, 64, 64, 64, 64);  // a render texture drawn in the frame
+        quad(tex(1));
+        renderer->endTarget();
+        EXPECT_EQ(dev->framesEnded, frame - 1) << "a nested target does not end the frame";
+        quad(tex(0));
+        renderer->endTarget();
+        EXPECT_EQ(dev->framesEnded, frame);
+        EXPECT_EQ(s_hookFramesEnded, frame - 1) << "the hook runs before the device ends the frame";
+        EXPECT_EQ(dev->calls.back(), "draw 1") << "the frame's drawing reached the device first";
+    }
+    Renderer::setFrameEndHook(nullptr);
+}
+
 TEST_F(RenderBatcher, ProjectionCoversTheViewportWithPoints) {
     renderer->beginTarget(0, -10, 0, 660, 960, 320, 480);
     ASSERT_EQ(dev->projections.size(), 1u);

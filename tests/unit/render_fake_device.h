@@ -19,6 +19,7 @@ public:
     std::vector<std::string> calls;
     std::vector<Draw> draws;
     std::vector<std::vector<float>> projections;
+    int framesEnded = 0;  // endFrame calls (kept out of `calls`)
     uint32_t nextName = 1;
 
     uint32_t createTexture(int, int, const uint8_t*) override {
@@ -43,6 +44,7 @@ public:
         calls.push_back("draw " + std::to_string(tex));
         draws.push_back({tex, blend, {v, v + nv}, {idx, idx + ni}});
     }
+    void endFrame() override { ++framesEnded; }
     void readPixels(int, int, int w, int h, uint8_t* out) override {
         // Row y (from the bottom) is filled with the value y, so flips are visible.
         for (int y = 0; y < h; ++y)
