@@ -13,6 +13,7 @@ PKGS=(
   xvfb xauth x11-apps xdotool imagemagick
   fonts-roboto-unhinted fonts-noto-cjk fonts-dejavu-core
   strace fonts-comic-neue
+  emscripten chromium chromium-driver
 )
 missing=()
 for p in "${PKGS[@]}"; do

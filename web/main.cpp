@@ -172,10 +172,12 @@ bool scriptFrame(Session& s) {
     for (int i = mt_steps_per_frame(); i > 0; --i) {
         if (!s.script->beforeFrame()) {
             s.log.close();
+            saveIfChanged(s, true);
             mt_script_done(s.script->status());
             return false;
         }
         d.mainLoop(false);
+        saveIfChanged(s, false);
     }
     return true;
 }
@@ -235,13 +237,14 @@ int main(int argc, char** argv) {
     sprig::FileUtils& files = sprig::FileUtils::instance();
     files.setAssetRoot(opt.assetsDir.empty() ? "/assets" : opt.assetsDir);
     files.setWritablePath(data);
+    // The folder as the page loaded it from storage: anything written from here on is saved.
+    s->savedSignature = folderSignature(files.writablePath());
     sprig::UserDefault& defaults = sprig::UserDefault::instance();
     defaults.setFile(files.writablePath() + "UserDefault.json");
     if (!opt.defaults.empty()) {
         for (auto& [key, value] : opt.defaults) defaults.setIntegerForKey(key, value);
         defaults.flush();
     }
-    s->savedSignature = folderSignature(files.writablePath());
     sprig::Platform& platform = sprig::Platform::instance();
     platform.setLanguage(opt.language);
     platform.seedRandom(opt.seed ? *opt.seed : (scripted ? 1u : mt_seed_from_clock()));

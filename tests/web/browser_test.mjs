@@ -1,0 +1,243 @@
+// The browser test: the web bundle in headless Chromium against the native headless game.
+//
+// Each case plays one harness script both ways: the native game headless, and the page, whose
+// test hook (window.mellowtuskTest, read by web/pre.js) hands it the same script. The event logs
+// must be equal line for line and every screenshot within a small tolerance of the native one
+// (the browser's software WebGL rounds a little differently from Mesa's). Then the writable
+// folder must survive a reload, and the load time, the bundle's size and the stage's frame time
+// in the browser are measured and printed (figures, not pass or fail).
+//
+// usage: node browser_test.mjs --bundle DIR --game NATIVE_BINARY --work DIR --source REPO
+//        (playwright-core found through NODE_PATH; scripts/web.sh --test runs it)
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const opts = {};
+for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const k of ['bundle', 'game', 'work', 'source'])
+  if (!opts[k]) { console.error(`browser_test: --${k} is required`); process.exit(2); }
+const modules = (process.env.NODE_PATH || '').split(':').find(d => d && fs.existsSync(path.join(d, 'playwright-core')));
+if (!modules) { console.error('browser_test: playwright-core not found through NODE_PATH'); process.exit(2); }
+const { chromium } = createRequire(path.join(modules, 'x.js'))('playwright-core');
+
+// Screenshots match when the mean difference is under MEAN_LIMIT levels (of 255) a channel and
+// fewer than FAR_SHARE of the pixels differ by more than FAR levels in some channel.
+const MEAN_LIMIT = 1.0, FAR = 32, FAR_SHARE = 0.001;
+const STEPS_PER_FRAME = 60;
+
+// --- a PNG reader (8-bit RGB or RGBA, not interlaced: what the engine writes) ---------------------
+function readPng(buf) {
+  let pos = 8, w = 0, h = 0, type = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), kind = buf.toString('latin1', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') {
+      w = data.readUInt32BE(0); h = data.readUInt32BE(4); type = data[9];
+      if (data[8] !== 8 || data[12] !== 0 || (type !== 2 && type !== 6)) throw new Error('unsupported PNG');
+    } else if (kind === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const bpp = type === 6 ? 4 : 3, stride = w * bpp, raw = zlib.inflateSync(Buffer.concat(idat));
+  const px = Buffer.alloc(w * h * 4), prev = Buffer.alloc(stride), line = Buffer.alloc(stride);
+  for (let y = 0; y < h; ++y) {
+    const f = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= bpp ? line[x - bpp] : 0, b = prev[x], c = x >= bpp ? prev[x - bpp] : 0;
+      let p = src[x];
+      if (f === 1) p += a;
+      else if (f === 2) p += b;
+      else if (f === 3) p += (a + b) >> 1;
+      else if (f === 4) {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = p & 255;
+    }
+    for (let x = 0; x < w; ++x)
+      for (let k = 0; k < 4; ++k) px[(y * w + x) * 4 + k] = k < bpp ? line[x * bpp + k] : 255;
+    line.copy(prev);
+  }
+  return { w, h, px };
+}
+
+function comparePictures(a, b) {
+  if (a.w !== b.w || a.h !== b.h) return { ok: false, why: `size ${a.w}x${a.h} against ${b.w}x${b.h}` };
+  let sum = 0, far = 0;
+  for (let i = 0; i < a.px.length; i += 4) {
+    let worst = 0;
+    for (let k = 0; k < 3; ++k) {
+      const d = Math.abs(a.px[i + k] - b.px[i + k]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > FAR) ++far;
+  }
+  const n = a.w * a.h, mean = sum / (n * 3), share = far / n;
+  return { ok: mean <= MEAN_LIMIT && share <= FAR_SHARE, mean, share };
+}
+
+// --- the bundle on 127.0.0.1 ---------------------------------------------------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const file = path.join(dir, path.normalize(decodeURIComponent(new URL(req.url, 'http://h').pathname)));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- the cases -----------------------------------------------------------------------------------
+const source = path.resolve(opts.source), work = path.resolve(opts.work), bundle = path.resolve(opts.bundle);
+fs.rmSync(work, { recursive: true, force: true });
+fs.mkdirSync(work, { recursive: true });
+const monkey = path.join(source, 'tests/soak/monkey.py');
+const scenes = execFileSync('python3', [monkey, '--list-scenes'], { encoding: 'utf8' }).split('\n').filter(Boolean);
+const cases = [{ name: 'road', script: fs.readFileSync(path.join(source, 'tools/demo/road.script'), 'utf8') }];
+for (const scene of scenes) {
+  const route = execFileSync('python3', [monkey, '--route', scene], { encoding: 'utf8' });
+  cases.push({ name: scene, script: `${route}\nscreenshot scene-${scene}.png\n` });
+}
+const ARGS = ['--lang', 'en', '--seed', '1'];
+// The writable folder by the same (relative) name both ways, as paths reach the event log.
+const RUN_ARGS = [...ARGS, '--data', 'data'];
+
+function runNative(c, dir) {
+  fs.mkdirSync(path.join(dir, 'data'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'run.script'), c.script);
+  const env = { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' };
+  try {
+    execFileSync(path.resolve(opts.game), ['--headless', ...RUN_ARGS, '--script', 'run.script', '--log', 'events.log'],
+      { cwd: dir, env, stdio: ['ignore', 'ignore', 'inherit'] });
+    return 0;
+  } catch (e) {
+    if (e.status === null) console.log(`       native run: ${e.message}`);
+    return e.status;
+  }
+}
+
+async function runPage(context, url, hook, until) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', e => problems.push(e.message));
+  // Nothing may be fetched from anywhere but the page's own folder.
+  await page.route('**/*', r => (new URL(r.request().url()).hostname === '127.0.0.1' ? r.continue() : (problems.push(
+    'fetched ' + r.request().url()), r.abort())));
+  if (hook) await page.addInitScript(h => { window.mellowtuskTest = h; }, hook);
+  await page.goto(url);
+  await page.waitForFunction(until, null, { timeout: 120000 });
+  return { page, problems };
+}
+
+async function pageFile(page, file) {
+  const bytes = await page.evaluate(f => { try { return Array.from(FS.readFile(f)); } catch (e) { return null; } }, file);
+  return bytes && Buffer.from(bytes);
+}
+
+const server = await serve(bundle);
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await chromium.launch({
+  executablePath: process.env.MT_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  // Software WebGL, and none of the browser's own calls home.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'],
+});
+const failures = [];
+const started = Date.now();
+
+for (const c of cases) {
+  const dir = path.join(work, c.name);
+  fs.mkdirSync(path.join(dir, 'web'), { recursive: true });
+  const nativeStatus = runNative(c, dir);
+  const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });
+  const { page, problems } = await runPage(context, base,
+    { script: c.script, args: RUN_ARGS, stepsPerFrame: STEPS_PER_FRAME }, () => window.mellowtusk && window.mellowtusk.done);
+  const state = await page.evaluate(() => ({ status: window.mellowtusk.status, errors: window.mellowtusk.errors }));
+  const webLog = (await pageFile(page, '/test/events.log') || '').toString();
+  const nativeLog = fs.readFileSync(path.join(dir, 'events.log'), 'utf8');
+  fs.writeFileSync(path.join(dir, 'web', 'events.log'), webLog);
+  const notes = [];
+  if (state.status !== nativeStatus) notes.push(`status ${state.status}, native ${nativeStatus}`);
+  if (state.errors.length || problems.length) notes.push('page: ' + [...state.errors, ...problems].join('; '));
+  if (webLog !== nativeLog) {
+    const a = nativeLog.split('\n'), b = webLog.split('\n');
+    const i = a.findIndex((l, k) => l !== b[k]);
+    notes.push(`event log differs from line ${i + 1}: native "${a[i]}", web "${b[i]}"`);
+  }
+  const shots = c.script.split('\n').map(l => l.trim().match(/^screenshot\s+(\S+)/)).filter(Boolean).map(m => m[1]);
+  const figures = [];
+  for (const shot of shots) {
+    const webPng = await pageFile(page, '/test/' + shot);
+    if (!webPng) { notes.push(`${shot}: not written by the page`); continue; }
+    fs.writeFileSync(path.join(dir, 'web', shot), webPng);
+    const r = comparePictures(readPng(fs.readFileSync(path.join(dir, shot))), readPng(webPng));
+    figures.push(`${shot} ${r.mean === undefined ? r.why : `mean ${r.mean.toFixed(3)} far ${(r.share * 100).toFixed(3)}%`}`);
+    if (!r.ok) notes.push(`${shot} differs from the native picture (${figures[figures.length - 1]})`);
+  }
+  await context.close();
+  console.log(`${notes.length ? 'FAIL' : 'ok  '} ${c.name}: ${webLog.split('\n').length - 1} events; ${figures.join(', ')}`);
+  for (const n of notes) console.log('       ' + n);
+  if (notes.length) failures.push(c.name);
+}
+
+// --- the writable folder survives a reload -------------------------------------------------------
+{
+  const context = await browser.newContext();
+  const hook = { script: 'wait 0.1\n', args: [...ARGS, '--set', 'WebStoreCheck=7'], stepsPerFrame: STEPS_PER_FRAME, persist: true };
+  let { page } = await runPage(context, base, hook, () => window.mellowtusk && window.mellowtusk.done && window.mellowtusk.saves > 0);
+  const before = await pageFile(page, '/data/UserDefault.json');
+  await page.close();
+  ({ page } = await runPage(context, base, { ...hook, args: ARGS }, () => window.mellowtusk && window.mellowtusk.done));
+  const after = await pageFile(page, '/data/UserDefault.json');
+  const kept = before && after && after.toString().includes('"WebStoreCheck"');
+  console.log(`${kept ? 'ok  ' : 'FAIL'} storage: the user defaults ${kept ? 'survive' : 'do not survive'} a reload`);
+  if (!kept) failures.push('storage');
+  await context.close();
+}
+const testSeconds = (Date.now() - started) / 1000;
+
+// --- figures: bundle size, load time to the first title frame, stage 1 frame time ------------------
+const sizes = fs.readdirSync(bundle).map(f => [f, fs.statSync(path.join(bundle, f)).size]);
+const total = sizes.reduce((s, [, n]) => s + n, 0);
+const mb = n => (n / 1e6).toFixed(2) + ' MB';
+console.log(`bundle: ${mb(total)} (${sizes.map(([f, n]) => `${f} ${mb(n)}`).join(', ')})`);
+const loads = [];
+for (let i = 0; i < 3; ++i) {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });
+  const { page } = await runPage(context, base, null, () => window.mellowtusk && window.mellowtusk.firstFrameMs !== null);
+  loads.push(await page.evaluate(() => window.mellowtusk.firstFrameMs));
+  await context.close();
+}
+loads.sort((a, b) => a - b);
+console.log(`load to the first title frame: ${loads.map(ms => ms.toFixed(0) + ' ms').join(', ')} (median ${loads[1].toFixed(0)} ms; goal under 2000 ms)`);
+{
+  const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });
+  const { page } = await runPage(context, base + '?args=--start-scene%20Playarea1',
+    null, () => window.mellowtusk && window.mellowtusk.frames.length >= 300);
+  const frames = (await page.evaluate(() => window.mellowtusk.frames)).slice(60);
+  const pick = (list, q) => list[Math.min(list.length - 1, Math.floor(q * list.length))];
+  const steps = frames.map(f => f[0]).sort((a, b) => a - b), gaps = frames.map(f => f[1]).sort((a, b) => a - b);
+  const { w, h } = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+  console.log(`stage 1 in the browser at ${w} x ${h}, ${frames.length} frames: step and draw median ${pick(steps, 0.5).toFixed(2)} ms,` +
+    ` 95th ${pick(steps, 0.95).toFixed(2)} ms, worst ${steps[steps.length - 1].toFixed(2)} ms;` +
+    ` frame interval median ${pick(gaps, 0.5).toFixed(1)} ms, 95th ${pick(gaps, 0.95).toFixed(1)} ms`);
+  await context.close();
+}
+await browser.close();
+server.close();
+console.log(`browser test: ${cases.length} scripts and the storage check in ${testSeconds.toFixed(1)} s`);
+if (failures.length) {
+  console.log(`browser test: FAILED: ${failures.join(', ')} (runs kept in ${work})`);
+  process.exit(1);
+}
