@@ -216,6 +216,45 @@ TEST(HighFive, SettingsPanelLeadsHomeAndToTheCharactersAndSwitchesSound) {
     EXPECT_EQ(count(run, "sound", "play button_pressed.m4a"), 0) << run;
 }
 
+TEST(HighFive, TheWayBackKeepsTheEffectsPlaying) {
+    struct WayBack {
+        const char* name;
+        std::string input;
+        const char* expect;  // kind and detail of the line it must log
+        const char* kind;
+    };
+    const WayBack cases[] = {
+        {"back key", "back\n", "getInstance", "host"},
+        {"host's step back", "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n",
+         "Tested OK", "log"},
+    };
+    for (const WayBack& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run = play("frames 2\n" + c.input + "wait 1\n", inScene(2, {"--host-back", "ignore"}));
+        ASSERT_EQ(run.status, 0) << run;
+        EXPECT_TRUE(run.contains(c.kind, c.expect)) << run;
+        EXPECT_EQ(count(run, "sound", "stop-all"), 0) << run;
+    }
+    GameRun run = play("frames 2\nhost {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\nwait 1\n",
+                       inScene(2));
+    EXPECT_TRUE(run.inOrder({{"transition", "none 0 Lvel_screen"}, {"scene", "Lvel_screen"}})) << run;
+}
+
+// A touch that ends while the normal face shows leaves the idle faces off: no expression plays
+// until a later touch ends during another face.
+TEST(HighFive, ATouchEndingOnTheNormalFaceStopsTheIdleFaces) {
+    GameRun run = play("frames 2\n" + tapAt(kOffHand) + "wait 12\n", inScene(1));
+    ASSERT_EQ(run.status, 0) << run;
+    const auto tapped = run.firstTime("log", "x--->");
+    ASSERT_TRUE(tapped) << run;
+    for (const auto& l : run.lines("sound"))
+        EXPECT_FALSE(l.t > *tapped && l.detail.rfind("play ", 0) == 0) << "an idle face played: " << l.detail;
+    GameRun idle = play("frames 2\nwait 12\n", inScene(1));
+    int faces = 0;
+    for (const auto& l : idle.lines("sound")) faces += l.t > 1 && l.detail.rfind("play ", 0) == 0;
+    EXPECT_GE(faces, 3) << "untouched, the idle faces play every 3 s\n" << idle;
+}
+
 // The saved picture is the scene as drawn at the capture, less the hand, its words and the panel.
 TEST(HighFive, SavedPictureIsTheFrameDrawnAtTheCapture) {
     // Japanese, so the hand carries a label. The finger stays down: the idle faces wait and
