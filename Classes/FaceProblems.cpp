@@ -63,14 +63,16 @@ const Placement kPlacements[4] = {
      .greenSwelling = true},
 };
 
-void placeSprite(TovImage* s, const Spot& at) {
-    if (!s || !at.placed()) return;
-    Vec2 p = Layout::point(at.x, at.y);
-    s->applyPosition(p.x, p.y);
-    if (at.rotation != Spot::kKeep) s->applyRotation(at.rotation);
-}
+void placeSprite(TovImage* s, const Spot& at) { at.apply(s); }
 
 }  // namespace
+
+void FaceProblems::Spot::apply(TovImage* s) const {
+    if (!s || !placed()) return;
+    Vec2 p = Layout::point(x, y);
+    s->applyPosition(p.x, p.y);
+    if (rotation != kKeep) s->applyRotation(rotation);
+}
 
 Placement FaceProblems::placement(int character) {
     return kPlacements[(character >= 1 && character <= 4 ? character : 1) - 1];

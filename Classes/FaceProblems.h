@@ -43,6 +43,8 @@ public:
         static constexpr float kKeep = 1e9f;
         float x = -1e9f, y = -1e9f, rotation = kKeep;
         bool placed() const { return x > -1e8f; }
+        // Puts s on the spot (a null sprite or an unplaced spot changes nothing).
+        void apply(TovImage* s) const;
     };
     struct Placement {
         Spot greenDust[3];

@@ -133,12 +133,7 @@ Animate* blastFrames() {
                          "germs_blast_5.png"});
 }
 
-void place(TovImage* s, const Spot& at) {
-    if (!s || !at.placed()) return;
-    Vec2 p = Layout::point(at.x, at.y);
-    s->applyPosition(p.x, p.y);
-    if (at.rotation != Spot::kKeep) s->applyRotation(at.rotation);
-}
+void place(TovImage* s, const Spot& at) { at.apply(s); }
 
 }  // namespace
 

@@ -82,7 +82,8 @@ public:
         const bool treated = toolState() == 100;
         stopLoop();
         restoreButton();
-        park({m_bottle, m_nozzle, m_box, m_mist});
+        stopAndPark({m_bottle});
+        park({m_nozzle, m_box, m_mist});
         if (treated) thankYou();
     }
 
@@ -136,7 +137,8 @@ public:
     void putBack() override {
         stopLoop();
         restoreButton();
-        park({m_remover, m_box});
+        stopAndPark({m_remover});
+        park({m_box});
         if (m_treated == 1) {
             m_treated = 0;
             thankYou();
@@ -198,7 +200,8 @@ public:
     void putBack() override {
         stopLoop();
         restoreButton();
-        park({m_laser, m_beam, m_box});
+        stopAndPark({m_laser});
+        park({m_beam, m_box});
         if (m_treated == FaceProblems::ulcerCount(character())) {
             m_treated = 0;
             thankYou();

@@ -120,6 +120,12 @@ void StageTool::putBackAfter(float seconds) const {
     TovTimer::TovScheduleOnce(m_stage, schedSel(&StageFrame::hideButtonMethod), seconds);
 }
 
+void StageTool::stopAndPark(std::initializer_list<Node*> sprites) {
+    for (Node* n : sprites)
+        if (n) n->stopAllActions();
+    park(sprites);
+}
+
 void StageTool::startLoop(const char* clip) {
     if (!m_stage->loopSoundArmed) return;
     m_stage->loopSoundArmed = 0;

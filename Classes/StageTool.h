@@ -96,6 +96,9 @@ protected:
     void sendHome(sprig::Node* sprite, sprig::Vec2 ready, float flight = 0.1f, float putBackAfter = 0.1f) const;
     // Only putting it away later.
     void putBackAfter(float seconds) const;
+    // Parks a tool's sprites for good: a flight home still running (a stroke's end after the
+    // treatment has sent it home already) would otherwise bring it back next to the kit.
+    static void stopAndPark(std::initializer_list<sprig::Node*> sprites);
 
     // The looping sound starts on the tool's first contact (when the frame's flag is armed) and
     // plays until stopLoop; stopLoop arms the flag again.

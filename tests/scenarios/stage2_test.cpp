@@ -201,11 +201,19 @@ TEST_P(Stage2Tool, TreatsItsProblemsAndEarnsTheReward) {
     EXPECT_EQ(countPlays(run, "Thank_You.mp3"), c.thanks ? 1 : 0);
     EXPECT_EQ(rewards(after) - rewards(before), 1) << "one reward particle";
     EXPECT_EQ(toolButtonImage(after, c.tool), "iteam_btn_" + std::to_string(c.tool + 5) + ".png");
+    // Put back, the tool stays out of sight (a stroke's end after the treatment sends it home twice).
     switch (c.tool) {
-        case 1: EXPECT_TRUE(parked(injury4(after))); break;
-        case 2: EXPECT_TRUE(parked(pimple(after))); break;
+        case 1:
+            EXPECT_TRUE(parked(injury4(after)));
+            EXPECT_TRUE(parked(after.findImage("drug_spray_botel.png")));
+            break;
+        case 2:
+            EXPECT_TRUE(parked(pimple(after)));
+            EXPECT_TRUE(parked(after.findImage("pimple_remover.png")));
+            break;
         case 3:
             for (const Json& u : images(after, "alser.png")) EXPECT_TRUE(parked(u));
+            EXPECT_TRUE(parked(after.findImage("laser.png")));
             break;
         case 4:
             // The expressions keep moving the ear; opacity 1 is its mark of done.
