@@ -176,6 +176,27 @@ std::string tapFront() { return kTapFront; }
 std::string tapSelectionBack() { return "units canvas\ntap 640 850\nunits points\n"; }
 std::string toStageSettings() { return toStage() + tapAt(kSettingsButton) + "wait 1.2\n"; }
 std::string tapHome() { return tapAt(kHomeButton); }
+
+// Stage 2 for character 1, settled; then with every problem its tools treat treated: a stroke of
+// each tool held on its problem (injury 4, the pimple, the ulcer, ear 2) until it is gone.
+const Point kStage1Next = offset(260, 345);
+const Point kStage2Previous = offset(250, 230);
+std::string toStage2() { return toStage() + tapAt(kStage1Next) + "wait 3\nexpect-scene Playarea2\n"; }
+std::string tapStage2Previous() { return tapAt(kStage2Previous); }
+std::string stage2Stroke(int tool, Point finger, int moves) {
+    static const double kX[4] = {-130, -10, 110, 230};
+    std::string s = tapAt(offset(kX[tool - 1], -430)) + "wait 0.5\ndown 0 160 90\nframes 1\n";
+    const std::string at = std::to_string(finger.first) + " " + std::to_string(finger.second);
+    for (int i = 0; i < moves; ++i) s += "move 0 " + at + "\nframes 1\n";
+    return s + "up 0 " + at + "\nwait 1\n";
+}
+std::string toStage2Treated() {
+    const double x = 320.0 / 768, y = 480.0 / 1024;
+    return toStage2() + stage2Stroke(1, {455 * x - 120 * x, 435 * y - 110 * y}, 130) +
+           stage2Stroke(2, {117 * x, 586 * y - 220 * y}, 55) + stage2Stroke(3, {426 * x, 335 * y - 250 * y}, 55) +
+           stage2Stroke(4, {237.75, 233.1}, 90) + "wait 1\n";
+}
+
 // The high-five scene, reached from its start, and the touch on its hand that hands over to the
 // paint scene 2 s later.
 std::string toHighFive() { return "start-scene give_me_high_five\nframes 3\nwait 1\nexpect-scene give_me_high_five\n"; }
@@ -193,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"selection_to_story", toSelection, tapFront, "ProgressRadialClockwise 0.1 story_view"},
         Road{"selection_back_to_title", toSelection, tapSelectionBack, "MoveInLeft 0.5 HelloWorld"},
         Road{"stage_home_to_title", toStageSettings, tapHome, "SlideInLeft 0.5 HelloWorld"},
+        Road{"stage2_previous_to_stage1", toStage2, tapStage2Previous, "SlideInLeft 0.8 Playarea1"},
         Road{"highfive_to_paint", toHighFive, tapHand, "ProgressRadialClockwise 0.5 Design"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -225,6 +247,8 @@ TEST(Screens, EachSceneSettled) {
         {"selection", toSelection(), "Lvel_screen"},
         {"story", toStory(), "story_view"},
         {"stage1", toStage(), "Playarea1"},
+        {"stage2_before", toStage2(), "Playarea2"},
+        {"stage2_treated", toStage2Treated(), "Playarea2"},
         {"stage4_before", toStage4(), "Playarea4"},
         {"stage4_lathered", toLathered(), "Playarea4"},
         {"stage4_rinsed", toRinsed(), "Playarea4"},
