@@ -9,7 +9,7 @@
 #include "HostCalls.h"
 #include "Layout.h"
 #include "Lvel_screen.h"
-#include "SceneDirectory.h"
+#include "Playarea4.h"
 #include "TovActions.h"
 #include "TovButtonImage.h"
 #include "TovImage.h"
@@ -232,8 +232,7 @@ void give_me_high_five::Settings(Ref* item) {
             break;
         case SettingsPanel::TagPrevious:
             SettingsPanel::squash(settings.item(SettingsPanel::TagPrevious));
-            // Stage 4 by its name in the scene directory, which every scene joins.
-            if (Scene* stage4 = SceneDirectory::create("Playarea4")) TovNavigation::presentView(stage4, SlideInLeft, 0.8f);
+            TovNavigation::presentView(Playarea4::scene(), SlideInLeft, 0.8f);
             break;
         default: break;
     }
