@@ -352,6 +352,8 @@ TEST_F(Particles, FilesBeyondAnyParticleFileAreRefusedBeforeTheyAreParsed) {
     const Case cases[] = {
         {"deep.plist", deepXml(50000), "nested"},
         {"deep-binary.plist", deepBinary(100000), "objects"},
+        // Not quite the binary signature: read as XML, so judged as XML.
+        {"deep-not-binary.plist", "bplist01" + deepXml(50000), "nested"},
         {"large.plist", plistXml({{"maxParticles", integer(5)}, {"padding", text(filler)}}), "larger than"},
     };
     for (const Case& c : cases) {
@@ -365,7 +367,9 @@ TEST_F(Particles, FilesBeyondAnyParticleFileAreRefusedBeforeTheyAreParsed) {
         ASSERT_NE(ps, nullptr);
         EXPECT_EQ(ps->totalParticles(), 0);
         EXPECT_EQ(count(std::string("asset-missing ") + c.name), 1);
-        EXPECT_EQ(count(c.reason), 1);
+        int named = 0;
+        for (auto& l : log) named += l.find(c.name) != std::string::npos && l.find(c.reason) != std::string::npos;
+        EXPECT_EQ(named, 1) << "one log line names the file and says why";
     }
     // Within the limits, nesting and size are no reason to refuse.
     ParticleConfig parsed;

@@ -213,7 +213,8 @@ bool withinLimits(const std::string& data, std::string& why) {
         why = "larger than " + std::to_string(ParticleConfig::kMaxFileBytes) + " bytes";
         return false;
     }
-    if (data.compare(0, 6, "bplist") == 0) {
+    // Exactly the signature the library takes as binary; anything else goes to its XML reader.
+    if (data.compare(0, 8, "bplist00") == 0) {
         // The trailer's object count bounds how deep the objects can nest.
         if (data.size() < 8 + 32) {
             why = "a binary property list cut short";
