@@ -45,50 +45,24 @@ Sequence* wiggle() {
                                       nullptr);
 }
 
+// Stage 2's frame with a few changes: the kit opens silently and sounds each time it settles,
+// switching sound on gives the music full volume, ear 2 is gone, and two eyeball scales are
+// stage 1's again.
 StageLayout stageThreeRow() {
-    StageLayout r;
-    // The kit: four tools, set out as in stage 2; it opens silently and sounds when it settles.
-    r.kitButtonScale = 1.0f;
-    r.kitButtonAt = {-260, -380};
-    r.toolCount = 4;
+    StageLayout r = Playarea2::layout();
     const char* const images[4] = {"iteam_btn_10.png", "iteam_btn_11.png", "iteam_btn_12.png", "iteam_btn_13.png"};
-    const float openX[4] = {-130, -10, 110, 230};
     for (int k = 0; k < 4; ++k) {
         r.toolImages[k] = images[k];
         r.toolHints[k] = 10 + k;
-        r.toolsOpenX[k] = openX[k];
     }
-    r.toolScale = 1.0f;
-    r.toolsBuiltAt = r.toolsOpenFrom = {-260, -430};
-    r.toolsClosedAt = {-300, -430};
     r.kitOpenSound = false;
     r.kitCloseAfterOpen = 0.2f;
     r.kitCloseSound = true;
-    // Settings: previous under next; switching sound on gives the music full volume.
-    r.nextAt = {250, 345};
-    r.hasPrevious = true;
     r.soundSwitchOnMusic = 1.0f;
-    r.home = {.purgesCaches = true, .keepsBackKey = true, .hintHidden = 0};
-    r.menu = {.keepsBackKey = true};
-    r.next = {.stopsSounds = true, .pressSoundAgain = true};
-    // Food and hunger.
-    r.foodMenuFrom = {1000, 200};
-    r.foodMenuAt = {645, 200};
-    r.previousPausedAfterFood = 0.5f;
-    r.hungerInterval = 15;
-    // The face keeps breathing under the finger.
-    r.touchStopsBreathing = false;
-    r.rig.earWidthScale = 0.7f;
     r.rig.ear2Rest = kEar2Away;
-    ExpressionStyle& e = r.expressions;
-    const EyeballScale u{EyeballScale::Uniform, 1, 1}, u102{EyeballScale::Uniform, 1.02f, 1.02f};
-    e.droopRightBall = u;
-    e.leftEyeOneRightBall = u102;
-    for (int v = 0; v < 3; ++v) e.rightEyeLeftBall[v] = e.rightEyeRightBall[v] = u102;
-    FollowFactors& began13 = r.follow.began[0];
-    began13.faceLayer = 0.005f;
-    began13.hairLayer = 0.005f;
-    began13.frontLayer = 0.003f;
+    const StageLayout stageOne;
+    r.expressions.happyRightBall = stageOne.expressions.happyRightBall;
+    r.expressions.leftEyeOneLeftBall = stageOne.expressions.leftEyeOneLeftBall;
     return r;
 }
 

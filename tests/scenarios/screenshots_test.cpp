@@ -235,6 +235,18 @@ std::string washStroke(int k, int times, double dy) {
 std::string toLathered() { return toStage4() + washStroke(1, 4, 0); }
 std::string toRinsed() { return toLathered() + washStroke(2, 3, -130) + "wait 1\n"; }
 
+// Stage 3 for character 1, settled; then a band-aid laid on its first injury with the picker
+// open over the stage; then both injuries wearing band-aids from the picker.
+std::string toStage3() { return toStage2() + tapAt(offset(250, 345)) + "wait 2\nexpect-scene Playarea3\n"; }
+std::string toStage3Picker() {
+    return toStage3() + tapAt(offset(-130, -430)) + "wait 0.5\nunits canvas\ndrag 384 427 231 518 0.2 4\nunits points\nwait 1.5\n";
+}
+std::string toStage3Bandaided() {
+    return toStage3Picker() +
+           "units canvas\ntap 306 457\nwait 1.6\ntap 254 82\nwait 0.5\ndrag 384 427 359 313 0.2 4\nwait 1.5\n"
+           "tap 438 265\nunits points\nwait 2\n";
+}
+
 // Every scene reachable so far, settled: a full frame with a picture in it.
 TEST(Screens, EachSceneSettled) {
     struct Shot {
@@ -249,6 +261,9 @@ TEST(Screens, EachSceneSettled) {
         {"stage1", toStage(), "Playarea1"},
         {"stage2_before", toStage2(), "Playarea2"},
         {"stage2_treated", toStage2Treated(), "Playarea2"},
+        {"stage3_before", toStage3(), "Playarea3"},
+        {"stage3_picker", toStage3Picker(), "Playarea3"},
+        {"stage3_bandaided", toStage3Bandaided(), "Playarea3"},
         {"stage4_before", toStage4(), "Playarea4"},
         {"stage4_lathered", toLathered(), "Playarea4"},
         {"stage4_rinsed", toRinsed(), "Playarea4"},
