@@ -3,11 +3,8 @@
 #include "Layout.h"
 #include "Playarea4.h"
 #include "TovActions.h"
-#include "TovArray.h"
-#include "TovFrameAnimation.h"
 #include "TovImage.h"
 #include "TovParticle.h"
-#include "TovString.h"
 #include "TovTimer.h"
 
 using namespace sprig;

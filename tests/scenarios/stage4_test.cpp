@@ -281,6 +281,19 @@ TEST(Stage4, NextOpensTheHighFiveAndPreviousStageThree) {
     }
 }
 
+TEST(Stage4, ComingBackFromTheHighFiveStartsWithTheFullMask) {
+    // Rinse part of the mask off, go on to the high five, and come back by its previous button
+    // (which stands where next stands here).
+    GameRun run = play(toStage4() + take(1) + stroke(sweep(2)) + take(2) + stroke(hold(kRinseAt, 60)) +
+                           "dump washed\n" + tapAt(offset(250, 345)) + "wait 1.5\nexpect-scene give_me_high_five\n" +
+                           tapAt(offset(250, 345)) + "wait 2\nexpect-scene Playarea4\ndump back\n",
+                       withCharacter(2));
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_LT(mask(run.dump("washed")), 255);
+    EXPECT_EQ(mask(run.dump("back")), 255);
+    EXPECT_EQ(latherSum(run.dump("back")), 0);
+}
+
 // --- one whole wash --------------------------------------------------------------------------------
 
 TEST(Stage4, AFullWashForCharacterTwoEarnsEveryReward) {
