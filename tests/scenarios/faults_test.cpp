@@ -180,6 +180,7 @@ const AssetCase kAssets[] = {
     {"RobotoCondensed-Italic.ttf", "", true, true},  // the story card's text
     {"Background_Drawing.png", "", true},            // the paint scene's picture when none was saved
     {"Main_Brush_1.png", "", true},                  // the paint scene's first brush
+    {"playarea_giveme_hand.png", "", true},          // the high five's hand
 };
 
 struct AssetFault {
