@@ -4,11 +4,13 @@
 #include <string>
 
 #include "Layout.h"
+#include "StageTool.h"
 #include "TovImage.h"
 #include "TovLayer.h"
 #include "sprig/Log.h"
 
 using namespace sprig;
+using StageParts::canvasScale;
 
 namespace {
 
@@ -58,11 +60,6 @@ TovImage* part(TovLayer* layer, const std::string& image, int z = 0) {
     s->applyPosition(p.x, p.y);
     layer->addChild(s, z);
     return s;
-}
-
-void canvasScale(TovImage* s) {
-    s->applyScaleX(Layout::widthScale());
-    s->applyScaleY(Layout::heightScale());
 }
 
 void place(TovImage* s, Vec2 layoutPoint) {

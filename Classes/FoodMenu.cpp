@@ -4,12 +4,14 @@
 
 #include "Layout.h"
 #include "MenuPanel.h"
+#include "StageTool.h"
 #include "TovActions.h"
 #include "TovButtonImage.h"
 #include "TovImage.h"
 #include "TovParticle.h"
 
 using namespace sprig;
+using StageParts::canvasScale;
 
 namespace {
 
@@ -37,11 +39,6 @@ constexpr const char* kClips[FoodMenu::kFoods] = {"Chilli.m4a",         "Cheese.
                                                   "burger.m4a",         "chicken.m4a",     "wow sweet cake.m4a"};
 
 constexpr Vec2 kPlate{78, 301};
-
-void canvasScale(Node* n) {
-    n->setScaleX(Layout::widthScale());
-    n->setScaleY(Layout::heightScale());
-}
 
 int row(int character) { return (character >= 1 && character <= 4) ? character - 1 : 0; }
 

@@ -62,7 +62,7 @@ void Playarea1::kitPressed() {
 
 void Playarea1::rewardPlayed() {
     if (spitState != 1) return;
-    SoundEngine::instance().playEffect("Spitting.m4a");
+    StageParts::sound().playEffect("Spitting.m4a");
     spitState = 2;
 }
 

@@ -453,6 +453,5 @@ void Playarea1::BlastAnimation(int type) {
         insectBlast->applyColor(242, 229, 20);
     insect->applyAction(TovFadeOut::applyFadeOut(0.2f));
     insectBlast->applyPosition(touchPoint.x, touchPoint.y);
-    insectBlast->applyAction(frames(0.1f, {"germs_blast_1.png", "germs_blast_2.png", "germs_blast_3.png",
-                                           "germs_blast_4.png", "germs_blast_5.png"}));
+    insectBlast->applyAction(numberedFrames(0.1f, "germs_blast_%d.png", 1, 5));
 }

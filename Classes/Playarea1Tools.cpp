@@ -129,8 +129,7 @@ constexpr Color3B kBlastTint[3] = {{165, 25, 15}, {0, 255, 0}, {208, 123, 0}};
 Vec2 lp(Vec2 v) { return Layout::point(v.x, v.y); }
 
 Animate* blastFrames() {
-    return frames(0.1f, {"germs_blast_1.png", "germs_blast_2.png", "germs_blast_3.png", "germs_blast_4.png",
-                         "germs_blast_5.png"});
+    return numberedFrames(0.1f, "germs_blast_%d.png", 1, 5);
 }
 
 void place(TovImage* s, const Spot& at) { at.apply(s); }
@@ -250,13 +249,8 @@ void Playarea1::buildTools() {
     shower = parkedSprite(this, "shower_obj.png", kFarPoint, 100);
     shower->applyAnchorPoint(0.8f, 0.8f);
     waterJet = parkedSprite(this, "WaterDrop1_Animation.png", kFarPoint, 99);
-    {
-        TovArray* names = TovArray::create();
-        for (int k = 1; k <= 12; ++k)
-            names->setObject(TovString::stringWithFormat("WaterDrop%d_Animation.png", k));
-        waterJet->applyAction(
-            TovRepeatForever::applyRepeatForever(TovFrameAnimation::applyFrame(0.01f, names)));
-    }
+    waterJet->applyAction(
+        TovRepeatForever::applyRepeatForever(numberedFrames(0.01f, "WaterDrop%d_Animation.png", 1, 12)));
     for (int k = 0; k < 10; ++k) {
         const Vec2 at = k < 8 ? kWaterDrops[k] : kFarPoint;
         TovImage* drop = parkedSprite(frontLayer, "water_drop.png", at, 99);
