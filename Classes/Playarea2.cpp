@@ -5,62 +5,56 @@
 
 using namespace sprig;
 
-namespace {
-
-// Stage 1's row with stage 2's differences.
-StageLayout stageTwoRow() {
-    StageLayout r;
-    // Kit: four tools at full size, one step further right.
-    r.kitButtonScale = 1.0f;
-    r.kitButtonAt = {-260, -380};
-    r.toolCount = 4;
-    r.toolImages[0] = "iteam_btn_6.png";
-    r.toolImages[1] = "iteam_btn_7.png";
-    r.toolImages[2] = "iteam_btn_8.png";
-    r.toolImages[3] = "iteam_btn_9.png";
-    r.toolImages[4] = nullptr;
-    for (int k = 0; k < 4; ++k) r.toolHints[k] = 6 + k;
-    r.toolScale = 1.0f;
-    r.toolsBuiltAt = {-260, -430};
-    r.toolsOpenFrom = {-260, -430};
-    r.toolsOpenX[0] = -130, r.toolsOpenX[1] = -10, r.toolsOpenX[2] = 110, r.toolsOpenX[3] = 230;
-    r.toolsClosedAt = {-300, -430};
-    // Settings: previous under next.
-    r.nextAt = {250, 345};
-    r.hasPrevious = true;
-    r.previousAt = {250, 230};
-    r.home = {.purgesCaches = true, .keepsBackKey = true, .hintHidden = 0};
-    r.menu = {.keepsBackKey = true};
-    r.next = {.stopsSounds = true, .pressSoundAgain = true};
-    // Food and hunger.
-    r.foodMenuFrom = {1000, 200};
-    r.foodMenuAt = {645, 200};
-    r.foodMenuBackAt = {645, 230};
-    r.previousPausedAfterFood = 0.5f;
-    r.hungerInterval = 15;
-    // The face keeps breathing under the finger, and characters 1 and 3 glide less.
-    r.touchStopsBreathing = false;
-    r.follow.began[0].faceLayer = 0.005f;
-    r.follow.began[0].hairLayer = 0.005f;
-    r.follow.began[0].frontLayer = 0.003f;
-    // The rig's ears are smaller.
-    r.rig.earWidthScale = 0.7f;
-    // Eyeball scales of a few expressions.
-    r.expressions.happyRightBall = {EyeballScale::Canvas, 1, 1};
-    r.expressions.droopRightBall = {EyeballScale::Uniform, 1, 1};
-    r.expressions.leftEyeOneLeftBall = {EyeballScale::Uniform, 1.2f, 1.2f};
-    r.expressions.leftEyeOneRightBall = {EyeballScale::Uniform, 1.02f, 1.02f};
-    for (int v = 0; v < 3; ++v) {
-        r.expressions.rightEyeLeftBall[v] = {EyeballScale::Uniform, 1.02f, 1.02f};
-        r.expressions.rightEyeRightBall[v] = {EyeballScale::Uniform, 1.02f, 1.02f};
-    }
-    return r;
-}
-
-}  // namespace
-
 const StageLayout& Playarea2::layout() {
-    static const StageLayout row = stageTwoRow();
+    // Stage 1's row with stage 2's differences; every field not named here is stage 1's.
+    static const StageLayout row{
+        // Kit: four tools at full size, one step further right.
+        .kitButtonScale = 1.0f,
+        .kitButtonAt = {-260, -380},
+        .toolCount = 4,
+        .toolImages = {"iteam_btn_6.png", "iteam_btn_7.png", "iteam_btn_8.png", "iteam_btn_9.png"},
+        .toolHints = {6, 7, 8, 9},
+        .toolScale = 1.0f,
+        .toolsBuiltAt = {-260, -430},
+        .toolsOpenFrom = {-260, -430},
+        .toolsOpenX = {-130, -10, 110, 230},
+        .toolsClosedAt = {-300, -430},
+        // Settings: previous under next.
+        .nextAt = {250, 345},
+        .hasPrevious = true,
+        .previousAt = {250, 230},
+        .home = {.purgesCaches = true, .keepsBackKey = true, .hintHidden = 0},
+        .menu = {.keepsBackKey = true},
+        .next = {.stopsSounds = true, .pressSoundAgain = true},
+        // Food and hunger.
+        .foodMenuFrom = {1000, 200},
+        .foodMenuAt = {645, 200},
+        .foodMenuBackAt = {645, 230},
+        .previousPausedAfterFood = 0.5f,
+        .hungerInterval = 15,
+        // The face keeps breathing under the finger.
+        .touchStopsBreathing = false,
+        // Smaller ears, and the eyeball scales of a few expressions.
+        .rig = {.earWidthScale = 0.7f},
+        .expressions = {.happyRightBall = {EyeballScale::Canvas, 1, 1},
+                        .droopRightBall = {EyeballScale::Uniform, 1, 1},
+                        .leftEyeOneLeftBall = {EyeballScale::Uniform, 1.2f, 1.2f},
+                        .leftEyeOneRightBall = {EyeballScale::Uniform, 1.02f, 1.02f},
+                        .rightEyeLeftBall = {{EyeballScale::Uniform, 1.02f, 1.02f},
+                                             {EyeballScale::Uniform, 1.02f, 1.02f},
+                                             {EyeballScale::Uniform, 1.02f, 1.02f}},
+                        .rightEyeRightBall = {{EyeballScale::Uniform, 1.02f, 1.02f},
+                                              {EyeballScale::Uniform, 1.02f, 1.02f},
+                                              {EyeballScale::Uniform, 1.02f, 1.02f}}},
+        // Characters 1 and 3 glide less when a touch begins.
+        .follow = [] {
+            FollowStyle f = FollowStyle::stageOne();
+            f.began[0].faceLayer = 0.005f;
+            f.began[0].hairLayer = 0.005f;
+            f.began[0].frontLayer = 0.003f;
+            return f;
+        }(),
+    };
     return row;
 }
 
@@ -70,6 +64,7 @@ Scene* Playarea2::previousStageScene() { return Playarea1::scene(); }
 void Playarea2::setAlldustMethod() {
     const int ch = characterNumber();
     FaceProblems::Placement p = FaceProblems::placement(ch);
+    // Stage 1's face, but character 2's first green dust sits a little higher and further left.
     if (ch == 2) p.greenDust[0] = {287, 412};
     problems.place(p);
 }

@@ -21,7 +21,7 @@ public:
     void setAlldustMethod() override;
 
     // The stage's frame row: stage 1's with stage 2's kit, panel, food, hunger, glide, rig and
-    // expression changes (also read by the tests' expectations through the dump).
+    // expression changes.
     static const StageLayout& layout();
 
 protected:
