@@ -454,7 +454,9 @@ TEST_P(StageSettings, SoundButtonSwitchesBothWays) {
     std::vector<std::string> volumes;
     for (auto& l : run.lines("volume"))
         if (l.t > start) volumes.push_back(l.detail);
-    EXPECT_EQ(volumes, (std::vector<std::string>{"music 0.00", "effects 0.00", "music 0.50", "effects 1.00"}));
+    char musicOn[32];
+    std::snprintf(musicOn, sizeof musicOn, "music %.2f", st.musicOn);
+    EXPECT_EQ(volumes, (std::vector<std::string>{"music 0.00", "effects 0.00", musicOn, "effects 1.00"}));
     EXPECT_EQ(run.dump("on").findImage("setting_soundon.png")["tag"].integer(), 1003);
 }
 
