@@ -18,5 +18,11 @@ for kind in release asan; do
   (cd "$dir" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      ctest --output-on-failure -j "$jobs" --timeout 600)
 done
+# The game in headless Chromium against the release build (scripts/web.sh --test): about 45 s to
+# build the bundle and 40 s of browser test on this machine. MT_WEB_TEST=0 leaves it out.
+if [ "${MT_WEB_TEST:-1}" != 0 ]; then
+  echo "== browser test =="
+  MT_JOBS=$jobs bash scripts/web.sh --test --native build/release
+fi
 # The fuzz targets: a clang build of their own (build/fuzz), every target for MT_FUZZ_SECONDS.
 bash scripts/fuzz.sh "${MT_FUZZ_SECONDS:-30}"

@@ -4,6 +4,7 @@
 // at a fixed 1/60 s on the page's animation frames. With one (the browser test's hook) it plays
 // the script the way a headless run does, several frames an animation frame, and tells the page
 // when it is over.
+#include <GLES2/gl2.h>
 #include <dirent.h>
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -32,6 +33,9 @@ constexpr double kMaxBehindSeconds = 0.25;
 constexpr int kSaveCheckSteps = 30;
 
 EM_JS(int, mt_steps_per_frame, (), { return Module.mtStepsPerFrame || 30; });
+// For measuring: wait for the browser to finish drawing each frame, so that the frame's time
+// includes what the GPU (or the software rasteriser) does with it.
+EM_JS(int, mt_finish_frames, (), { return Module.mtFinishFrames ? 1 : 0; });
 EM_JS(void, mt_script_done, (int status), { if (Module.onScriptDone) Module.onScriptDone(status); });
 EM_JS(void, mt_first_frame, (), { if (Module.onFirstFrame) Module.onFirstFrame(performance.now()); });
 EM_JS(void, mt_frame_timing, (double stepMs, double intervalMs), {
@@ -153,6 +157,11 @@ bool playFrame(Session& s, double now) {
         saveIfChanged(s, false);
     }
     if (steps > 0 && visible) {
+        if (mt_finish_frames()) {
+            // WebGL's finish returns at once; reading a pixel back waits for the drawing.
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
         mt_frame_timing(emscripten_get_now() - start, interval * 1000.0);
         if (!s.drewOnce) {
             s.drewOnce = true;

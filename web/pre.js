@@ -18,7 +18,10 @@
   } else {
     var lang = (navigator.language || 'en').slice(0, 2).toLowerCase();
     if (/^[a-z][a-z]$/.test(lang)) args.push('--lang', lang);
-    var extra = new URLSearchParams(location.search).get('args');
+    var query = new URLSearchParams(location.search);
+    var extra = query.get('args');
+    // "?finish=1": each frame's time includes the drawing itself (for measuring).
+    Module.mtFinishFrames = query.get('finish') === '1';
     if (extra) args = args.concat(extra.split(' ').filter(function (a) { return a.length; }));
   }
   Module.arguments = args;

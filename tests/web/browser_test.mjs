@@ -205,6 +205,32 @@ for (const c of cases) {
   if (!kept) failures.push('storage');
   await context.close();
 }
+// --- played by hand: a touch, or a click, on the title's play button opens the next scene and
+// starts the sound (browsers hold it back until the page is touched) -------------------------------
+for (const how of ['touch', 'mouse']) {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1000 }, hasTouch: how === 'touch' });
+  const lines = [];
+  const { page } = await runPage(context, base, null, () => window.mellowtusk && window.mellowtusk.firstFrameMs !== null);
+  page.on('console', m => lines.push(m.text()));
+  const before = await page.evaluate(() => Module.sprigAudio.started);
+  // The title settles for two seconds before its button answers, as the scripts wait.
+  await page.waitForFunction(() => window.mellowtusk.frames.length >= 150, null, { timeout: 60000 });
+  const box = await page.locator('#canvas').boundingBox();
+  const x = box.x + box.width * 160 / 320, y = box.y + box.height * (1 - 238 / 480);
+  if (how === 'touch') await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+  let opened = false;
+  for (let i = 0; i < 100 && !opened; ++i) {
+    opened = lines.some(l => / scene Lvel_screen$/.test(l));
+    if (!opened) await page.waitForTimeout(100);
+  }
+  const audio = await page.evaluate(() => ({ started: Module.sprigAudio.started, state: Module.sprigAudio.ctx.state }));
+  const ok = opened && !before && audio.started;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${how}: the play button ${opened ? 'opens' : 'does not open'} the next scene;` +
+    ` sound held back before it: ${!before}, started by it: ${audio.started} (context ${audio.state})`);
+  if (!ok) failures.push(how);
+  await context.close();
+}
 const testSeconds = (Date.now() - started) / 1000;
 
 // --- figures: bundle size, load time to the first title frame, stage 1 frame time ------------------
@@ -221,22 +247,24 @@ for (let i = 0; i < 3; ++i) {
 }
 loads.sort((a, b) => a - b);
 console.log(`load to the first title frame: ${loads.map(ms => ms.toFixed(0) + ' ms').join(', ')} (median ${loads[1].toFixed(0)} ms; goal under 2000 ms)`);
-{
+// Twice: as played, and waiting for each frame's drawing to finish (what the rasteriser costs).
+for (const finish of [false, true]) {
   const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });
-  const { page } = await runPage(context, base + '?args=--start-scene%20Playarea1',
+  const { page } = await runPage(context, base + '?args=--start-scene%20Playarea1' + (finish ? '&finish=1' : ''),
     null, () => window.mellowtusk && window.mellowtusk.frames.length >= 300);
   const frames = (await page.evaluate(() => window.mellowtusk.frames)).slice(60);
   const pick = (list, q) => list[Math.min(list.length - 1, Math.floor(q * list.length))];
   const steps = frames.map(f => f[0]).sort((a, b) => a - b), gaps = frames.map(f => f[1]).sort((a, b) => a - b);
+  const late = gaps.filter(g => g > 20).length;
   const { w, h } = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
-  console.log(`stage 1 in the browser at ${w} x ${h}, ${frames.length} frames: step and draw median ${pick(steps, 0.5).toFixed(2)} ms,` +
-    ` 95th ${pick(steps, 0.95).toFixed(2)} ms, worst ${steps[steps.length - 1].toFixed(2)} ms;` +
-    ` frame interval median ${pick(gaps, 0.5).toFixed(1)} ms, 95th ${pick(gaps, 0.95).toFixed(1)} ms`);
+  console.log(`stage 1 in the browser at ${w} x ${h}${finish ? ', drawing finished each frame' : ''}, ${frames.length} frames:` +
+    ` frame work median ${pick(steps, 0.5).toFixed(2)} ms, 95th ${pick(steps, 0.95).toFixed(2)} ms, worst ${steps[steps.length - 1].toFixed(2)} ms;` +
+    ` frame interval median ${pick(gaps, 0.5).toFixed(1)} ms, 95th ${pick(gaps, 0.95).toFixed(1)} ms, ${late} over 20 ms`);
   await context.close();
 }
 await browser.close();
 server.close();
-console.log(`browser test: ${cases.length} scripts and the storage check in ${testSeconds.toFixed(1)} s`);
+console.log(`browser test: ${cases.length} scripts, the storage check and the input checks in ${testSeconds.toFixed(1)} s`);
 if (failures.length) {
   console.log(`browser test: FAILED: ${failures.join(', ')} (runs kept in ${work})`);
   process.exit(1);
