@@ -48,19 +48,14 @@ void WashTool::loopWhile(bool onFace, const char* clip) {
         stopLoop();
 }
 
-void WashTool::takenWith(void (CharacterLayer::*expression)(float)) const {
-    (m_stage4->*expression)(0);
-    TovTimer::TovScheduleOnce(m_stage4, schedSel(&CharacterLayer::normalExpression), 0.5f);
-}
-
 void WashTool::rewardSoon() const {
     TovTimer::TovScheduleOnce(m_stage4, schedSel(&StageFrame::showParticaleMethod), 0.3f);
 }
 
 void WashTool::putAwayFirst() const {
     m_stage4->quieten();
-    m_stage4->showPlayareaButtonMethod();
-    m_stage4->restoreToolButton(slot());
+    showPanel();
+    restoreButton();
 }
 
 // --- soap --------------------------------------------------------------------------------------
@@ -72,7 +67,7 @@ SoapTool::SoapTool(Playarea4* stage) : WashTool(stage, 1) {
 
 void SoapTool::take() {
     wash().clearDrops();
-    takenWith(&CharacterLayer::happyExpression);
+    expression(&CharacterLayer::happyExpression, 0.5f);
     // The soap comes out without the wobble the other tools make.
     Vec2 p = Layout::point(kSoapReady.x, kSoapReady.y);
     soap->applyPosition(p.x, p.y);
@@ -86,7 +81,7 @@ void SoapTool::move() {
 }
 
 void SoapTool::release() {
-    stage4().showPlayareaButtonMethod();
+    showPanel();
     stopLoop();
     flyTo(soap, 0.1f, kSoapRest);
     parkFoam();
@@ -96,7 +91,7 @@ void SoapTool::release() {
 
 void SoapTool::putBack() {
     putAwayFirst();
-    park({soap});
+    stopAndPark({soap});
     rewardSoon();  // every time, lather or not
 }
 
@@ -114,7 +109,7 @@ ShowerTool::ShowerTool(Playarea4* stage) : WashTool(stage, 2) {
 void ShowerTool::take() {
     wash().clearDrops();
     wash().restartDrips(2, 3);
-    takenWith(&CharacterLayer::sadExpression);
+    expression(&CharacterLayer::sadExpression, 0.5f);
     present(shower, kShowerReady);
 }
 
@@ -131,7 +126,7 @@ void ShowerTool::move() {
 }
 
 void ShowerTool::release() {
-    stage4().showPlayareaButtonMethod();
+    showPanel();
     stopLoop();
     idleAgain();
     // The water stays where it fell until the shower is put away.
@@ -140,7 +135,8 @@ void ShowerTool::release() {
 
 void ShowerTool::putBack() {
     putAwayFirst();
-    park({shower, jet});
+    stopAndPark({shower});
+    park({jet});  // the water keeps its running frames
     if (wash().mask->opacity() == 0) {
         sound().playEffect("I look awesome.m4a");
         rewardSoon();
@@ -156,7 +152,7 @@ TowelTool::TowelTool(Playarea4* stage) : WashTool(stage, 3) {
 }
 
 void TowelTool::take() {
-    takenWith(&CharacterLayer::blinkingEyeExpression);
+    expression(&CharacterLayer::blinkingEyeExpression, 0.5f);
     present(towel, kTowelReady);
 }
 
@@ -168,7 +164,7 @@ void TowelTool::move() {
 }
 
 void TowelTool::release() {
-    stage4().showPlayareaButtonMethod();
+    showPanel();
     stopLoop();
     park({hitBox});
     idleAgain();
@@ -177,7 +173,7 @@ void TowelTool::release() {
 
 void TowelTool::putBack() {
     putAwayFirst();
-    park({towel});
+    stopAndPark({towel});
     rewardSoon();  // every time
 }
 
@@ -191,7 +187,7 @@ SteamTool::SteamTool(Playarea4* stage) : WashTool(stage, 4) {
 void SteamTool::take() {
     wash().clearDrops();
     wash().clearLather();  // the steam wipes all lather at once
-    takenWith(&CharacterLayer::tiredExpression);
+    expression(&CharacterLayer::tiredExpression, 0.5f);
     present(steam, kSteamReady);
 }
 
@@ -204,7 +200,7 @@ void SteamTool::move() {
 
 void SteamTool::release() {
     Playarea4& s = stage4();
-    s.showPlayareaButtonMethod();
+    showPanel();
     stopLoop();
     // Every steam stroke ends with the cheer, on the face or not.
     s.happyExpression();
@@ -222,7 +218,7 @@ void SteamTool::release() {
 
 void SteamTool::putBack() {
     putAwayFirst();
-    park({steam});  // no reward: the steam cheers at every stroke's end instead
+    stopAndPark({steam});  // no reward: the steam cheers at every stroke's end instead
 }
 
 void SteamTool::parkVapour() const { park({vapour}); }

@@ -5,7 +5,6 @@
 #pragma once
 #include "StageTool.h"
 
-class CharacterLayer;
 class Playarea4;
 struct FaceWash;
 class TovImage;
@@ -23,8 +22,6 @@ protected:
     bool touchesFace(const sprig::Node* node) const;
     // Starts the loop on contact with the face, stops it off the face.
     void loopWhile(bool onFace, const char* clip);
-    // The expression of taking, the normal face 0.5 s later.
-    void takenWith(void (CharacterLayer::*expression)(float)) const;
     // The reward particle 0.3 s from now.
     void rewardSoon() const;
     // The start of every put-away: the loops stop, the particles go off screen, the settings

@@ -160,6 +160,16 @@ INSTANTIATE_TEST_SUITE_P(Stage4, OffTheFace,
                                            AwayCase{3, "Cotton.m4a", 1, 0}, AwayCase{4, "Steam.m4a", 0, 1}),
                          [](const auto& info) { return "tool" + std::to_string(info.param.tool); });
 
+// A tool taken while the one before is still flying home puts that one away for good.
+TEST(Stage4, ATakenToolPutsAwayTheOneStillFlyingHome) {
+    GameRun run = play(toStage4() + take(1) + "down 0 150 200\nframes 1\nmove 0 160 210\nframes 1\nup 0 160 210\n" +
+                           tapAt(toolButton(3)) + "wait 1\ndump d\n",
+                       withCharacter(2));
+    ASSERT_EQ(run.status, 0) << run;
+    const Json soap = run.dump("d").findImage("soap.png");
+    EXPECT_GT(soap["world"][0].number(), 1000) << soap;
+}
+
 // --- drops ---------------------------------------------------------------------------------------
 
 // Each move over the face adds 3 to the drops one after the other, and stops as soon as drop 1
