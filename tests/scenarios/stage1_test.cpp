@@ -20,14 +20,8 @@ namespace {
 
 Point plus(Point a, Point b) { return {a.first + b.first, a.second + b.second}; }
 
-// A finger put down at from, moved through path one frame a move, and lifted at the last point.
-std::string press(Point from, const std::vector<Point>& path) {
-    std::string s = "down 0 " + at(from) + "\nframes 1\n";
-    for (const Point& p : path) s += "move 0 " + at(p) + "\nframes 1\n";
-    s += "up 0 " + at(path.empty() ? from : path.back()) + "\nframes 1\n";
-    return s;
-}
-std::vector<Point> repeated(Point p, int times) { return std::vector<Point>(size_t(times), p); }
+constexpr auto press = pressAlong;
+constexpr auto repeated = repeatedPoint;
 
 // From launch to stage 1 with character n, 3 s into the stage (the kit has opened and settled),
 // or, without settling, in the stage's first frame.

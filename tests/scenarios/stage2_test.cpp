@@ -20,14 +20,8 @@ Point minus(Point a, Point b) { return {a.first - b.first, a.second - b.second};
 // A layout-unit offset in world points.
 Point units(double dx, double dy) { return {dx * kW / 768, dy * kH / 1024}; }
 
-// A finger put down at from, moved through path one frame a move, and lifted at the last point.
-std::string press(Point from, const std::vector<Point>& path) {
-    std::string s = "down 0 " + at(from) + "\nframes 1\n";
-    for (const Point& p : path) s += "move 0 " + at(p) + "\nframes 1\n";
-    s += "up 0 " + at(path.empty() ? from : path.back()) + "\nframes 1\n";
-    return s;
-}
-std::vector<Point> repeated(Point p, int times) { return std::vector<Point>(size_t(times), p); }
+constexpr auto press = pressAlong;
+constexpr auto repeated = repeatedPoint;
 
 // Stage 2 with character n, settled (the kit has opened).
 std::string toStage2(int n) { return route("Playarea2", n) + "wait 3\n"; }

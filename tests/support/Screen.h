@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GameRun.h"
 
@@ -20,6 +21,16 @@ inline Point offset(double dx, double dy) { return {kW / 2 + dx * kW / 768, kH /
 
 inline std::string at(Point p) { return std::to_string(p.first) + " " + std::to_string(p.second); }
 inline std::string tapAt(Point p) { return "tap " + at(p) + "\n"; }
+
+// A finger put down at from, moved through path one frame a move, and lifted at the last point.
+inline std::string pressAlong(Point from, const std::vector<Point>& path) {
+    std::string s = "down 0 " + at(from) + "\nframes 1\n";
+    for (const Point& p : path) s += "move 0 " + at(p) + "\nframes 1\n";
+    s += "up 0 " + at(path.empty() ? from : path.back()) + "\nframes 1\n";
+    return s;
+}
+// The same point, times times: a finger held still over something for that many move events.
+inline std::vector<Point> repeatedPoint(Point p, int times) { return std::vector<Point>(size_t(times), p); }
 
 // The settled title's play button, found once by a first run.
 inline Point playButtonCentre() {
