@@ -1,5 +1,5 @@
-// Stage 1 with the character idling and a finger dragging across its face, frame by frame, for
-// each of the four characters (the argument).
+// Each stage (1 to 4) with the character idling and a finger dragging across its face, frame by
+// frame, for each of the four characters (the arguments: stage, character).
 //
 // Counters, in milliseconds (median_ms, worst_ms):
 // CPU: the engine's own cost of a frame (actions, schedules, touch handling, traversal and batch
@@ -22,6 +22,9 @@
 
 #include "AppDelegate.h"
 #include "Playarea1.h"
+#include "Playarea2.h"
+#include "Playarea3.h"
+#include "Playarea4.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
 
@@ -97,13 +100,22 @@ struct Figures {
 
 constexpr int kFrames = 600;
 
-// 600 frames of stage 1 with a character, a finger going back and forth across the face.
-Figures run(sprig::Renderer& renderer, bool waitForGl, int character) {
+sprig::Scene* stageScene(int stage) {
+    switch (stage) {
+        case 1: return Playarea1::scene();
+        case 2: return Playarea2::scene();
+        case 3: return Playarea3::scene();
+        default: return Playarea4::scene();
+    }
+}
+
+// 600 frames of a stage with a character, a finger going back and forth across the face.
+Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character) {
     sprig::Director& d = sprig::Director::instance();
     d.setRendererFactory([&] { return &renderer; });
     sprig::Renderer::setCurrent(&renderer);
     var_select_char = character;
-    d.runWithScene(Playarea1::scene());
+    d.runWithScene(stageScene(stage));
     for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
     std::vector<double> ms;
     d.queueTouch(sprig::TouchPhase::Began, 0, {100, 260});
@@ -133,18 +145,18 @@ void setUp() {
 }
 
 // One iteration is the whole 600-frame run; the figures are counters (milliseconds).
-void BM_Stage1EngineCpu(benchmark::State& state) {
+void BM_StageEngineCpu(benchmark::State& state) {
     setUp();
     for (auto _ : state) {
         sprig::Renderer cpuOnly(std::make_unique<DiscardDevice>());
-        Figures cpu = run(cpuOnly, false, int(state.range(0)));
+        Figures cpu = run(cpuOnly, false, int(state.range(0)), int(state.range(1)));
         state.counters["median_ms"] = cpu.median;
         state.counters["worst_ms"] = cpu.worst;
         state.counters["quads"] = cpuOnly.stats().quads / double(kFrames);
         sprig::TextureCache::instance().removeAllTextures();
     }
 }
-BENCHMARK(BM_Stage1EngineCpu)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageEngineCpu)->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Median time of filling `screens` screens with an opaque picture, blended, one draw a screen.
 double rawFill(sprig::Renderer& renderer, double screens) {
@@ -180,7 +192,7 @@ double rawFill(sprig::Renderer& renderer, double screens) {
     return ms[ms.size() / 2];
 }
 
-void BM_Stage1GlFrame(benchmark::State& state) {
+void BM_StageGlFrame(benchmark::State& state) {
     setUp();
     auto ctx = sprig::createHeadlessContext(640, 960);
     if (!ctx) {
@@ -191,7 +203,7 @@ void BM_Stage1GlFrame(benchmark::State& state) {
         auto device = std::make_unique<CoverageDevice>(sprig::createGlesDevice(ctx->screenTarget()));
         CoverageDevice* coverage = device.get();
         sprig::Renderer gl(std::move(device));
-        Figures frame = run(gl, true, int(state.range(0)));
+        Figures frame = run(gl, true, int(state.range(0)), int(state.range(1)));
         const double screens = coverage->pixels / double(kFrames) / (640.0 * 960.0);
         state.counters["median_ms"] = frame.median;
         state.counters["worst_ms"] = frame.worst;
@@ -202,7 +214,7 @@ void BM_Stage1GlFrame(benchmark::State& state) {
         sprig::TextureCache::instance().removeAllTextures();  // before the device goes
     }
 }
-BENCHMARK(BM_Stage1GlFrame)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageGlFrame)->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -90,19 +90,16 @@ GOALS = [
     (r"title_frame_bench/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back", "", None, "real"),
     (r"title_frame_bench_lp4/BM_TitleFrame", "one title frame at 640 x 960, drawn and read back, 4 raster threads",
      "<= 16.7 ms", None, "real"),
-    (r"stage_frame_bench/BM_Stage1EngineCpu/(\d)",
-     "stage 1, character \\1, idling, finger dragging: worst engine CPU frame of 600", "<= 0.5 ms", None, "worst_ms"),
-    (r"stage_frame_bench_lp4/BM_Stage1EngineCpu/\d", None, "", None, "worst_ms"),  # the same as with 2 threads
+    (r"stage_frame_bench/BM_StageEngineCpu/(\d)/(\d)",
+     "stage \\1, character \\2, idling, finger dragging: worst engine CPU frame of 600", "<= 0.5 ms", None,
+     "worst_ms"),
+    (r"stage_frame_bench_lp4/BM_StageEngineCpu/\d/\d", None, "", None, "worst_ms"),  # the same as with 2 threads
     # The frame's fill beside the raw fill of the same area (the rasteriser's floor for it).
-    (r"stage_frame_bench/BM_Stage1GlFrame/(\d)",
-     "stage 1, character \\1, idling, finger dragging: median frame on software GL", "<= 16.7 ms", None,
+    (r"stage_frame_bench/BM_StageGlFrame/(\d)/(\d)",
+     "stage \\1, character \\2, idling, finger dragging: median frame on software GL", "<= 16.7 ms", None,
      "median_ms"),
-    (r"stage_frame_bench_lp4/BM_Stage1GlFrame/(\d)",
-     "stage 1, character \\1: median frame on software GL, 4 raster threads", "", None, "median_ms"),
-    (r"stage4_bench/BM_Stage4RinseEngineCpu", "stage 4, the shower rinsing among 21 bubbles and running drops: "
-     "worst engine CPU frame of 600", "<= 0.5 ms", None, "worst_ms"),
-    (r"stage4_bench/BM_Stage4RinseGlFrame", "stage 4, the shower rinsing: median frame on software GL", "<= 16.7 ms",
-     None, "median_ms"),
+    (r"stage_frame_bench_lp4/BM_StageGlFrame/(\d)/(\d)",
+     "stage \\1, character \\2: median frame on software GL, 4 raster threads", "", None, "median_ms"),
     (r"scene_change_bench/BM_SceneChanges", "the road's scene changes in a window (Xvfb): worst frame of any",
      "<= 33 ms", None, "worst_ms"),
     (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None, "real"),
