@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "sprig/Action.h"
+#include "sprig/Assert.h"
 #include "sprig/Node.h"
 
 namespace sprig {
@@ -14,7 +15,7 @@ ActionManager::Entry* ActionManager::find(Node* target) const {
 }
 
 void ActionManager::addAction(Action* a, Node* target, bool paused) {
-    assert(a && target && "addAction: action and target are required");
+    SPRIG_ASSERT(a && target, "addAction: action and target are required");
     Entry* e = find(target);
     if (!e) {
         auto owned = std::make_unique<Entry>();
@@ -26,7 +27,7 @@ void ActionManager::addAction(Action* a, Node* target, bool paused) {
     }
     for (auto& r : e->actions)
         if (r.action.get() == a && !r.removed) {
-            assert(false && "addAction: the action is already running");
+            SPRIG_ASSERT(false, "addAction: the action is already running");
             return;
         }
     e->actions.push_back({a, m_frame});

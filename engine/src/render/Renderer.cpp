@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 
 #include "render/RenderLog.h"
+#include "sprig/Assert.h"
 #include "sprig/Texture.h"
 
 namespace sprig {
@@ -42,7 +42,7 @@ Renderer::Renderer(std::unique_ptr<GpuDevice> device)
       m_serial(s_nextSerial++),
       m_vertices(kListVertices),
       m_indices(kListIndices) {
-    assert(m_device && "a Renderer needs a device");
+    SPRIG_ASSERT(m_device, "a Renderer needs a device");
     m_ranges.reserve(kMaxRanges);
 }
 
@@ -70,7 +70,7 @@ void Renderer::beginTarget(uint32_t target, int vx, int vy, int vw, int vh, floa
 
 void Renderer::endTarget() {
     flush();
-    assert(!m_targets.empty() && "endTarget without beginTarget");
+    SPRIG_ASSERT(!m_targets.empty(), "endTarget without beginTarget");
     if (m_targets.empty()) return;
     m_targets.pop_back();
     // Nested targets (a render texture drawn during the frame) hand the outer one back.

@@ -1,8 +1,8 @@
 #include "sprig/RenderTexture.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "sprig/Assert.h"
 #include "sprig/Director.h"
 #include "sprig/Log.h"
 #include "sprig/Renderer.h"
@@ -84,7 +84,7 @@ Renderer* RenderTexture::prepare() {
 }
 
 void RenderTexture::begin() {
-    assert(!m_drawing && "RenderTexture::begin: already drawing; call end first");
+    SPRIG_ASSERT(!m_drawing, "RenderTexture::begin: already drawing; call end first");
     if (m_drawing) return;
     Renderer* r = prepare();
     if (!r) return;

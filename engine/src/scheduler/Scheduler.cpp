@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sprig/Action.h"
+#include "sprig/Assert.h"
 #include "sprig/Node.h"
 
 namespace sprig {
@@ -37,7 +38,7 @@ Scheduler::Entry& Scheduler::obtain(Ref* target, bool paused) {
 }
 
 void Scheduler::schedule(Ref* target, SelSchedule sel, float interval, int repeat, float delay, bool paused) {
-    assert(target && sel && "schedule: target and selector are required");
+    SPRIG_ASSERT(target && sel, "schedule: target and selector are required");
     if (!target || !sel) return;
     Entry& e = obtain(target, paused);
     for (Timer& t : e.timers) {
