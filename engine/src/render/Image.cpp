@@ -20,7 +20,6 @@ namespace {
 
 // Corrupt headers can claim absurd sizes; refuse them before allocating.
 constexpr uint32_t kMaxSide = uint32_t(Image::kMaxSide);
-constexpr uint64_t kMaxPixels = Image::kMaxPixels;
 
 struct MemoryReader {
     const uint8_t* data;
