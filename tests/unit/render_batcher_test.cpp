@@ -181,6 +181,7 @@ TEST_F(RenderBatcher, FlushesBeforeClearsAndTargetChanges) {
 int s_hookFramesEnded = -1;  // what the frame-end hook saw of the device
 
 TEST_F(RenderBatcher, AFrameEndsOnceWhenItsOutermostTargetEnds) {
+    const Renderer::FrameEndHook before = Renderer::frameEndHook();
     Renderer::setFrameEndHook([](Renderer& r) {
         s_hookFramesEnded = static_cast<FakeDevice&>(r.device()).framesEnded;
     });
@@ -198,7 +199,7 @@ TEST_F(RenderBatcher, AFrameEndsOnceWhenItsOutermostTargetEnds) {
         EXPECT_EQ(s_hookFramesEnded, frame - 1) << "the hook runs before the device ends the frame";
         EXPECT_EQ(dev->calls.back(), "draw 1") << "the frame's drawing reached the device first";
     }
-    Renderer::setFrameEndHook(nullptr);
+    Renderer::setFrameEndHook(before);
 }
 
 TEST_F(RenderBatcher, ProjectionCoversTheViewportWithPoints) {

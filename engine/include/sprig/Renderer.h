@@ -74,6 +74,7 @@ public:
     // should come a little at a time (uploads made ahead). One hook for the process; null clears.
     using FrameEndHook = void (*)(Renderer&);
     static void setFrameEndHook(FrameEndHook hook);
+    static FrameEndHook frameEndHook();
 
     GpuDevice& device() { return *m_device; }
     // Unique per Renderer in the process; a texture handle is only valid with the serial that

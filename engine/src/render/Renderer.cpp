@@ -53,6 +53,7 @@ Renderer::~Renderer() {
 Renderer* Renderer::current() { return s_current; }
 void Renderer::setCurrent(Renderer* r) { s_current = r; }
 void Renderer::setFrameEndHook(FrameEndHook hook) { s_frameEndHook = hook; }
+Renderer::FrameEndHook Renderer::frameEndHook() { return s_frameEndHook; }
 
 void Renderer::applyTarget(const TargetState& t) {
     m_device->bindTarget(t.target, t.vx, t.vy, t.vw, t.vh);
