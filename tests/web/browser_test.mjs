@@ -165,7 +165,7 @@ for (const c of cases) {
     { script: c.script, args: RUN_ARGS, stepsPerFrame: STEPS_PER_FRAME }, () => window.mellowtusk && window.mellowtusk.done);
   const state = await page.evaluate(() => ({ status: window.mellowtusk.status, errors: window.mellowtusk.errors }));
   const webLog = (await pageFile(page, '/test/events.log') || '').toString();
-  const nativeLog = fs.readFileSync(path.join(dir, 'events.log'), 'utf8');
+  const nativeLog = c.nativeLog = fs.readFileSync(path.join(dir, 'events.log'), 'utf8');
   fs.writeFileSync(path.join(dir, 'web', 'events.log'), webLog);
   const notes = [];
   if (state.status !== nativeStatus) notes.push(`status ${state.status}, native ${nativeStatus}`);
@@ -191,20 +191,30 @@ for (const c of cases) {
   if (notes.length) failures.push(c.name);
 }
 
-// --- the writable folder survives a reload -------------------------------------------------------
+// --- the writable folder survives a reload: the user defaults and the saved picture -------------
 {
   const context = await browser.newContext();
-  const hook = { script: 'wait 0.1\n', args: [...ARGS, '--set', 'WebStoreCheck=7'], stepsPerFrame: STEPS_PER_FRAME, persist: true };
+  // The first script whose native run saves a picture, so that the picture is kept too.
+  const saving = cases.find(c => /^[0-9.]+ save data\/\S+ ok$/m.test(c.nativeLog || ''));
+  const picture = saving && saving.nativeLog.match(/^[0-9.]+ save data\/(\S+) ok$/m)[1];
+  const script = saving ? saving.script.replace(/^screenshot .*$/gm, '') : 'wait 0.1\n';
+  const hook = { script, args: [...ARGS, '--set', 'WebStoreCheck=7'], stepsPerFrame: STEPS_PER_FRAME, persist: true };
+  const files = ['/data/UserDefault.json', ...(picture ? ['/data/' + picture] : [])];
   let { page } = await runPage(context, base, hook, () => window.mellowtusk && window.mellowtusk.done && window.mellowtusk.saves > 0);
-  const before = await pageFile(page, '/data/UserDefault.json');
+  // The last save started after the script ended has finished.
+  await page.waitForFunction(() => !(Module.sprigStorage && Module.sprigStorage.busy), null, { timeout: 30000 });
+  const before = await Promise.all(files.map(f => pageFile(page, f)));
   await page.close();
-  ({ page } = await runPage(context, base, { ...hook, args: ARGS }, () => window.mellowtusk && window.mellowtusk.done));
-  const after = await pageFile(page, '/data/UserDefault.json');
-  const kept = before && after && after.toString().includes('"WebStoreCheck"');
-  console.log(`${kept ? 'ok  ' : 'FAIL'} storage: the user defaults ${kept ? 'survive' : 'do not survive'} a reload`);
-  if (!kept) failures.push('storage');
+  ({ page } = await runPage(context, base, { script: 'wait 0.1\n', args: ARGS, stepsPerFrame: STEPS_PER_FRAME, persist: true },
+    () => window.mellowtusk && window.mellowtusk.done));
+  const after = await Promise.all(files.map(f => pageFile(page, f)));
+  const lost = files.filter((f, i) => !before[i] || !after[i] || (i > 0 && !before[i].equals(after[i])));
+  if (after[0] && !after[0].toString().includes('"WebStoreCheck"')) lost.push('the WebStoreCheck default');
+  console.log(`${lost.length ? 'FAIL' : 'ok  '} storage: ${lost.length ? 'lost on a reload: ' + lost.join(', ') : files.join(' and ') + ' survive a reload'}`);
+  if (lost.length) failures.push('storage');
   await context.close();
 }
+
 // --- played by hand: a touch, or a click, on the title's play button opens the next scene and
 // starts the sound (browsers hold it back until the page is touched) -------------------------------
 for (const how of ['touch', 'mouse']) {
@@ -216,6 +226,9 @@ for (const how of ['touch', 'mouse']) {
   // The title settles for two seconds before its button answers, as the scripts wait.
   await page.waitForFunction(() => window.mellowtusk.frames.length >= 150, null, { timeout: 60000 });
   const box = await page.locator('#canvas').boundingBox();
+  // Fitted to the 700 x 1000 page in the game's 2 : 3 shape.
+  const fitted = Math.abs(box.height - 1000) < 1 && Math.abs(box.width - 1000 * 2 / 3) < 1;
+  if (!fitted) console.log(`       the canvas is ${box.width} x ${box.height}, not fitted to the page`);
   const x = box.x + box.width * 160 / 320, y = box.y + box.height * (1 - 238 / 480);
   if (how === 'touch') await page.touchscreen.tap(x, y);
   else await page.mouse.click(x, y);
@@ -225,7 +238,7 @@ for (const how of ['touch', 'mouse']) {
     if (!opened) await page.waitForTimeout(100);
   }
   const audio = await page.evaluate(() => ({ started: Module.sprigAudio.started, state: Module.sprigAudio.ctx.state }));
-  const ok = opened && !before && audio.started;
+  const ok = opened && !before && audio.started && fitted;
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${how}: the play button ${opened ? 'opens' : 'does not open'} the next scene;` +
     ` sound held back before it: ${!before}, started by it: ${audio.started} (context ${audio.state})`);
   if (!ok) failures.push(how);
