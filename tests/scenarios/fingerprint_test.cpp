@@ -43,6 +43,15 @@ std::string committedFingerprint(const std::string& path) {
     return "";
 }
 
+// The log with the run's data folder written as DATA: each run gets a fresh temporary folder,
+// and the lines about the saved picture name it.
+std::string normalisedLog(const scenario::GameRun& run) {
+    std::string text = run.logText();
+    for (size_t at; !run.dataDir.empty() && (at = text.find(run.dataDir)) != std::string::npos;)
+        text.replace(at, run.dataDir.size(), "DATA");
+    return text;
+}
+
 TEST(RoadFingerprint, DemoRoadLogMatchesTheCommittedValue) {
     const std::string source = MT_SOURCE_DIR;
     std::string script = readFile(source + "/tools/demo/road.script");
@@ -50,7 +59,7 @@ TEST(RoadFingerprint, DemoRoadLogMatchesTheCommittedValue) {
     scenario::GameRun run = scenario::play(script);
     ASSERT_EQ(run.status, 0) << run;
 
-    const std::string text = run.logText();
+    const std::string text = normalisedLog(run);
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(text)));
     const std::string want = committedFingerprint(source + "/tests/scenarios/road.fingerprint");
@@ -67,7 +76,7 @@ TEST(RoadFingerprint, TwoRunsOfTheRoadLogTheSame) {
     scenario::GameRun b = scenario::play(script);
     ASSERT_EQ(a.status, 0) << a;
     ASSERT_EQ(b.status, 0) << b;
-    EXPECT_EQ(a.logText(), b.logText());
+    EXPECT_EQ(normalisedLog(a), normalisedLog(b));
 }
 
 }  // namespace
