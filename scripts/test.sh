@@ -19,7 +19,7 @@ for kind in release asan; do
      ctest --output-on-failure -j "$jobs" --timeout 600)
 done
 # The game in headless Chromium against the release build (scripts/web.sh --test): about 45 s to
-# build the bundle and 40 s of browser test on this machine. MT_WEB_TEST=0 leaves it out.
+# build the bundle and up to a minute of browser test on this machine. MT_WEB_TEST=0 leaves it out.
 if [ "${MT_WEB_TEST:-1}" != 0 ]; then
   echo "== browser test =="
   MT_JOBS=$jobs bash scripts/web.sh --test --native build/release
