@@ -40,8 +40,13 @@ if [ ! -f "$src/.done" ]; then
     # The source archive is the binary one's twin; apt needs to be told about it once.
     echo "web.sh: adding Debian's source archive to apt (deb-src)"
     SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    else
+      grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+        $SUDO tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+    fi
     $SUDO apt-get update -qq
   fi
   rm -rf "$src" && mkdir -p "$src"
