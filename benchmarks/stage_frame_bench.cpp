@@ -9,7 +9,8 @@
 // reading back a pixel. The goal (60 frames a second) is for LP_NUM_THREADS=2.
 // "screens" is the area the frame's triangles cover, in whole screens; rawfill_ms is the median
 // time of filling that many screens with one opaque picture in as few draws as possible, the
-// rasteriser's floor for that much blending.
+// rasteriser's floor for that much blending; rawfill_split_ms the same area in as many draws as
+// the stage frame makes ("draws"), so the two differ by what merging draws (an atlas) could save.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -158,35 +159,50 @@ void BM_StageEngineCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_StageEngineCpu)->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Median time of filling `screens` screens with an opaque picture, blended, one draw a screen.
-double rawFill(sprig::Renderer& renderer, double screens) {
-    sprig::Image img;
-    img.width = 768;
-    img.height = 1024;
-    img.premultiplied = true;
-    img.rgba.resize(size_t(img.width) * img.height * 4);
-    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7);
-    sprig::RefPtr<sprig::Texture> tex = sprig::Texture::create(std::move(img));
+// Median time of filling `screens` screens with an opaque picture, blended: in one draw a screen
+// when draws is 0, else in that many strips that alternate between two pictures, one draw each
+// (the draw count of a stage frame: what merging its draws could save at most).
+double rawFill(sprig::Renderer& renderer, double screens, int draws) {
+    sprig::RefPtr<sprig::Texture> tex[2];
+    for (int k = 0; k < 2; ++k) {
+        sprig::Image img;
+        img.width = 768;
+        img.height = 1024;
+        img.premultiplied = true;
+        img.rgba.resize(size_t(img.width) * img.height * 4);
+        for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * (7 + k));
+        tex[k] = sprig::Texture::create(std::move(img));
+    }
     const float w = 320, h = 480;
+    // Strips of whole screens' width, stacked screen after screen.
+    const int strips = draws > 0 ? draws : int(std::ceil(screens));
+    const double stripScreens = screens / strips;
     std::vector<double> ms;
     uint8_t px[4];
     for (int frame = 0; frame < 60; ++frame) {
         auto t0 = Clock::now();
         renderer.beginTarget(0, 0, 0, 640, 960, w, h);
         renderer.clear({0, 0, 0, 1});
-        for (double left = screens; left > 0; left -= 1) {
-            const float top = h * float(std::min(1.0, left));  // the last screen only in part
-            const sprig::Vertex q[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
-                                        {w, 0, 1, 1, 255, 255, 255, 255},
-                                        {0, top, 0, 1 - top / h, 255, 255, 255, 255},
-                                        {w, top, 1, 1 - top / h, 255, 255, 255, 255}};
-            renderer.drawQuad(tex, sprig::BlendFunc::premultiplied(), q);
+        double at = 0;  // in screens
+        for (int k = 0; k < strips; ++k) {
+            double from = at, to = at + stripScreens;
+            at = to;
+            while (from < to - 1e-9) {
+                const double screen = std::floor(from + 1e-9), end = std::min(to, screen + 1);
+                const float y0 = h * float(from - screen), y1 = h * float(end - screen);
+                const sprig::Vertex q[4] = {{0, y0, 0, 1 - y0 / h, 255, 255, 255, 255},
+                                            {w, y0, 1, 1 - y0 / h, 255, 255, 255, 255},
+                                            {0, y1, 0, 1 - y1 / h, 255, 255, 255, 255},
+                                            {w, y1, 1, 1 - y1 / h, 255, 255, 255, 255}};
+                renderer.drawQuad(tex[draws > 0 ? k % 2 : 0], sprig::BlendFunc::premultiplied(), q);
+                from = end;
+            }
         }
         renderer.endTarget();
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    tex = nullptr;
+    tex[0] = tex[1] = nullptr;
     sprig::AutoreleasePool::instance().drain();
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -209,7 +225,10 @@ void BM_StageGlFrame(benchmark::State& state) {
         state.counters["worst_ms"] = frame.worst;
         state.counters["screens"] = screens;
         sprig::Renderer::setCurrent(&gl);
-        state.counters["rawfill_ms"] = rawFill(gl, screens);
+        const int draws = int(std::lround(gl.stats().drawCalls / double(kFrames)));
+        state.counters["draws"] = draws;
+        state.counters["rawfill_ms"] = rawFill(gl, screens, 0);
+        state.counters["rawfill_split_ms"] = rawFill(gl, screens, draws);
         sprig::Renderer::setCurrent(nullptr);
         sprig::TextureCache::instance().removeAllTextures();  // before the device goes
     }

@@ -198,7 +198,7 @@ for key, b in results.items():
     else:
         others = ", ".join(["%s %s" % (k[:-3], fmt_ms(float(v))) for k, v in b.items()
                             if k.endswith("_ms") and k != metric] +
-                           ["%s %.2f" % (k, float(v)) for k, v in b.items() if k in ("screens",)])
+                           ["%s %.2f" % (k, float(v)) for k, v in b.items() if k in ("screens", "draws")])
         value = "%s %s" % (metric[:-3], fmt_ms(ms)) + (" (%s)" % others if others else "")
     peer_text = ""
     if peer_ms is not None:
