@@ -205,9 +205,10 @@ private:
         auto* c = static_cast<WebCanvas*>(self);
         if (m->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
         int f = c->mouseFinger();
-        // Mouse events that a touchscreen synthesises after a touch are not a second finger.
+        // (A touch makes no mouse events: the touch handlers take them, so the browser does not
+        // make its compatibility mouse events, and a mouse beside a touchscreen is one more finger.)
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-            if (f >= 0 || c->m_touchSeen) return EM_FALSE;
+            if (f >= 0) return EM_FALSE;
             f = c->freeFinger();
             if (f < 0) return EM_FALSE;
             c->m_fingers[f] = Finger{true, true, 0};
@@ -221,7 +222,6 @@ private:
 
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* t, void* self) {
         auto* c = static_cast<WebCanvas*>(self);
-        c->m_touchSeen = true;
         for (int i = 0; i < t->numTouches; ++i) {
             const EmscriptenTouchPoint& p = t->touches[i];
             if (!p.isChanged) continue;
@@ -284,7 +284,6 @@ private:
     int m_width = 0, m_height = 0;
     bool m_hidden = false;
     bool m_fullscreen = false;
-    bool m_touchSeen = false;
     Finger m_fingers[kMaxFingers];
     Vec2 m_last[kMaxFingers];
     std::deque<WindowEvent> m_events;
