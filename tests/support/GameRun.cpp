@@ -413,23 +413,38 @@ std::vector<std::string> splitCommands(const std::string& text) {
     return out;
 }
 
+std::string routeFile() {
+#ifdef MT_SOURCE_DIR
+    return std::string(MT_SOURCE_DIR) + "/tests/soak/scenes.txt";
+#else
+    return "tests/soak/scenes.txt";
+#endif
+}
+
+// The table's lines, trimmed; a table that cannot be read fails the calling test.
+std::vector<std::string> routeLines() {
+    std::ifstream in(routeFile());
+    if (!in) ADD_FAILURE() << "cannot read the route table " << routeFile();
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(trimmedPart(line));
+    return lines;
+}
+
 }  // namespace
+
+std::vector<std::string> routeScenes() {
+    std::vector<std::string> scenes;
+    for (const std::string& line : routeLines())
+        if (!line.empty() && line[0] != '#') scenes.push_back(line.substr(0, line.find_first_of(" \t")));
+    return scenes;
+}
 
 // As tests/soak/monkey.py reads the table: "@NAME" plays an earlier line's route, and the
 // "#@character N" turns join the end of the turntable's (Lvel_screen's) route.
 std::string route(const std::string& scene, int character) {
-#ifdef MT_SOURCE_DIR
-    const std::string file = std::string(MT_SOURCE_DIR) + "/tests/soak/scenes.txt";
-#else
-    const std::string file = "tests/soak/scenes.txt";
-#endif
-    std::ifstream in(file);
-    if (!in) {
-        ADD_FAILURE() << "cannot read the route table " << file;
-        return "";
-    }
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(trimmedPart(line));
+    const std::string file = routeFile();
+    const std::vector<std::string> lines = routeLines();
+    if (lines.empty()) return "";
 
     const std::string mark = "#@character";
     std::map<int, std::vector<std::string>> turns{{1, {}}};

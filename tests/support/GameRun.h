@@ -158,6 +158,8 @@ private:
 // "expect-scene SCENE". A scene or character the table lacks fails the calling test and gives "".
 //   GameRun run = play(route("Playarea2", 3) + "wait 2\ndump d\n");
 std::string route(const std::string& scene, int character = 1);
+// Every scene the route table has a line for, in its order.
+std::vector<std::string> routeScenes();
 
 // Parses "T KIND DETAIL" lines; lines that do not fit are kept with kind "?" and the whole line.
 std::vector<LogLine> parseLog(const std::string& text);
