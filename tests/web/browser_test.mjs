@@ -244,6 +244,29 @@ for (const how of ['touch', 'mouse']) {
   if (!ok) failures.push(how);
   await context.close();
 }
+// Two fingers down at once on the title reach the game as two touches at their points (the title
+// logs where each touch begins).
+{
+  const context = await browser.newContext({ viewport: { width: 700, height: 1000 }, hasTouch: true });
+  const lines = [];
+  const { page } = await runPage(context, base, null, () => window.mellowtusk && window.mellowtusk.frames.length >= 150);
+  page.on('console', m => lines.push(m.text()));
+  const box = await page.locator('#canvas').boundingBox();
+  const fingers = [[100, 100], [250, 400]];
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', {
+    type: 'touchStart',
+    touchPoints: fingers.map(([wx, wy], id) => ({ x: box.x + box.width * wx / 320, y: box.y + box.height * (1 - wy / 480), id })),
+  });
+  await page.waitForTimeout(300);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(200);
+  const felt = lines.map(l => l.match(/ log x--->([-0-9.]+),y--->([-0-9.]+)$/)).filter(Boolean).map(m => [+m[1], +m[2]]);
+  const ok = fingers.every(([x, y]) => felt.some(([fx, fy]) => Math.abs(fx - x) < 1 && Math.abs(fy - y) < 1));
+  console.log(`${ok ? 'ok  ' : 'FAIL'} two fingers: touches felt at ${felt.map(p => p.map(v => v.toFixed(1)).join(',')).join(' and ') || 'nothing'}`);
+  if (!ok) failures.push('two fingers');
+  await context.close();
+}
 const testSeconds = (Date.now() - started) / 1000;
 
 // --- figures: bundle size, load time to the first title frame, stage 1 frame time ------------------
