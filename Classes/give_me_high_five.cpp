@@ -131,6 +131,9 @@ void give_me_high_five::buildHand() {
 
     const HandWords words = handWordsFor(AppDelegate::getCurrentLanguage());
     hand->imageChange(words.image);
+    // A hand that cannot be shown cannot be hit, and the paint scene would be out of reach: the
+    // hand without words stands in for it.
+    if (!hand->texture()) hand->imageChange("playarea_giveme_hand1.png");
     // Without the first image the hand has no size, and no touch could ever hit it: it takes the
     // size of the image it shows now.
     if (hand->texture() && hand->textureRect().size.width <= 0)

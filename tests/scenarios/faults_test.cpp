@@ -166,7 +166,14 @@ struct AssetCase {
     bool brokenIsNoticed;
     // A font file the system has under the same name stands in for a missing asset unreported.
     bool systemMayStandIn = false;
+    // Played before the tour: for an asset the road itself never asks for.
+    const char* before = "";
 };
+
+// The tour's high five saves a picture, so the paint scene it reaches never needs its fallback:
+// the fallback's row paints first in a paint scene jumped to before any picture was saved.
+constexpr const char* kPaintWithNoSavedPicture =
+    "start-scene Design\nframes 2\ndrag 20 440 300 300 0.1 1\nstart-scene HelloWorld\n";
 
 const AssetCase kAssets[] = {
     {"main_bg.png", "", true},                       // title and selection background
@@ -178,7 +185,8 @@ const AssetCase kAssets[] = {
     {"BG.m4a", "", false},                           // the music, from launch
     {"whale.m4a", "", false},                        // the voice of the pick
     {"RobotoCondensed-Italic.ttf", "", true, true},  // the story card's text
-    {"Background_Drawing.png", "", true},            // the paint scene's picture when none was saved
+    // the paint scene's picture when none was saved
+    {"Background_Drawing.png", "", true, false, kPaintWithNoSavedPicture},
     {"Main_Brush_1.png", "", true},                  // the paint scene's first brush
     {"playarea_giveme_hand.png", "", true},          // the high five's hand
 };
@@ -217,7 +225,7 @@ class BrokenAsset : public ::testing::TestWithParam<AssetFault> {};
 TEST_P(BrokenAsset, IsReportedOnceAndTheGamePlaysOn) {
     const AssetFault& c = GetParam();
     BrokenPack pack(c.asset.asset, c.fault);
-    GameRun run = scenario::play(tourScript("", *c.asset.reaches), {"--assets", pack.path()});
+    GameRun run = scenario::play(tourScript(c.asset.before, *c.asset.reaches), {"--assets", pack.path()});
     ASSERT_TRUE(endedCleanly(run)) << run;
 
     const std::string name = c.asset.asset;
