@@ -243,6 +243,9 @@ public:
     }
     void take() override {
         expression(&CharacterLayer::happyExpression, 0.5f);
+        // Taken again while the last stroke's cottons still fall, they stop at the ready point.
+        m_white->stopAllActions();
+        m_black->stopAllActions();
         m_white->setOpacity(255);
         m_black->setOpacity(0);
         present(m_white, kReady);

@@ -288,6 +288,9 @@ void StageFrame::Item_selecton(Ref* item) {
     sound().playEffect("button_pressed.m4a");
     loopSoundArmed = 1;
     letGoOfGrab();
+    // A put-away still pending from the last stroke's end is done here and now; left pending it
+    // would put away the tool this press takes out.
+    TovTimer::TovUnschedule(this, schedSel(&StageFrame::hideButtonMethod));
     hideButtonMethod();
 
     const int tag = node->tag();

@@ -369,6 +369,35 @@ TEST(Stage2Tools, TappingTheHeldToolsButtonPutsItBackAndTakesItAgain) {
     EXPECT_EQ(pimple(run.dump("second"))["opacity"].integer(), 255 - 100);
 }
 
+// A tool taken at once after a stroke's end, before the put-away that end scheduled: the new tool
+// stays out at its ready point and the next stroke carries it.
+struct QuickTakeCase {
+    const char* name;
+    int first, second;
+    const char* sprite;  // the second tool's main sprite
+    Point ready;         // its ready point, layout units
+};
+std::ostream& operator<<(std::ostream& os, const QuickTakeCase& c) { return os << c.name; }
+class Stage2QuickTake : public ::testing::TestWithParam<QuickTakeCase> {};
+
+TEST_P(Stage2QuickTake, TheToolTakenStaysOut) {
+    const QuickTakeCase& c = GetParam();
+    const Point moved{200, 200};  // below the laser's ceiling
+    GameRun run = play(toStage2(1) + takeTool(c.first) + press(kFree, repeated(kFree, 5)) + tapAt(toolButton(c.second)) +
+                       "wait 0.6\ndump out\n" + press(moved, repeated(moved, 3)) + "dump carried\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_TRUE(near(position(run.dump("out").findImage(c.sprite)), canvas(c.ready), 0.01)) << "at its ready point";
+    EXPECT_EQ(toolButtonImage(run.dump("out"), c.second), "blankbtn.png");
+    EXPECT_TRUE(near(position(run.dump("carried").findImage(c.sprite)), moved, 0.01)) << "under the finger";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, Stage2QuickTake,
+    ::testing::Values(QuickTakeCase{"remover_then_laser", 2, 3, "laser.png", {454, 131}},
+                      QuickTakeCase{"spray_then_remover", 1, 2, "pimple_remover.png", {332, 131}},
+                      QuickTakeCase{"cotton_again", 4, 4, "white_cutton.png", {573, 160}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Previous does nothing while the food popup is open and until 0.5 s after it closes.
 struct PreviousCase {
     const char* name;
