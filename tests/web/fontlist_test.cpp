@@ -16,7 +16,9 @@ namespace {
 class FontList : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "fontlist";
+        // One folder a test: CTest runs the tests of this file at the same time.
+        dir = fs::path(::testing::TempDir()) /
+              (std::string("fontlist-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const char* f : {"RobotoCondensed-Italic.ttf", "debussy.ttf"})
