@@ -198,9 +198,12 @@ void Design::Change_Color_Scheduler() {
     colourBrush(c);
 }
 
-void Design::hop(Node* item) {
+void Design::hop(Node* item, Vec2 rest) {
     if (!item) return;
     const float h = Layout::heightScale();
+    // A hop still in the air would make the new one start, and so land, above the strip.
+    item->stopAllActions();
+    item->setPosition(rest);
     item->runAction(TovSequence::applySequence(TovJumpBy::applyJump(0.15f, 0, 25 * h, 15 * h, 1),
                                                TovJumpBy::applyJump(0, 0, -25 * h, 0, 1), nullptr));
 }
@@ -211,8 +214,8 @@ void Design::Paint1_Menu_Touch(Ref* item) {
     const int i = node->tag() - 2000;
     if (i < 1 || i > 24) return;
     SoundEngine::instance().playEffect("button_pressed.m4a");
-    hop(colourItems1[size_t(i - 1)]);
-    hop(colourItems2[size_t(i - 1)]);
+    hop(colourItems1[size_t(i - 1)], colourRest1[size_t(i - 1)]);
+    hop(colourItems2[size_t(i - 1)], colourRest2[size_t(i - 1)]);
     multicolorOn = i == kRainbowItem ? 1 : 0;
     if (i > kRainbowItem) chosen = {kItemColours[i].r, kItemColours[i].g, kItemColours[i].b};
     colourBrush(chosen);

@@ -62,7 +62,8 @@ private:
     // One stamp at q in a canvas pass of its own.
     void stamp(sprig::Vec2 q);
     void colourBrush(const Rgb& c);
-    void hop(sprig::Node* item);
+    // The item hops from its place in the strip (rest), and lands on it again.
+    void hop(sprig::Node* item, sprig::Vec2 rest);
     void dropSticker(const char* pattern, int number);
     void pickSticker(sprig::Vec2 p);
     void moveSticker(const sprig::TouchSet& touches, sprig::Vec2 p);
@@ -79,6 +80,7 @@ private:
     TovScrollingMenu* tabBar = nullptr;
     TovScroll* strips[5] = {};  // the strips this scene built, as the panel globals name them
     std::vector<sprig::MenuItem*> colourItems1, colourItems2;  // items 1..24 of colour panels 1 and 2
+    std::vector<sprig::Vec2> colourRest1, colourRest2;         // where those items sit in their strips
 
     int paintMode = 0;
     Rgb chosen;

@@ -67,6 +67,8 @@ void Design::buildPanels() {
     colourItems2 = touchable;
     Paint1_Button_Panel_Menu = strips[0] = addStrip(pencils);
     Paint2_Button_Panel_Menu = strips[1] = addStrip(touchable);
+    for (MenuItem* it : colourItems1) colourRest1.push_back(it->position());
+    for (MenuItem* it : colourItems2) colourRest2.push_back(it->position());
 
     std::vector<MenuItem*> tabs;
     for (int i = 1; i <= 5; ++i)

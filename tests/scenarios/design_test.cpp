@@ -239,6 +239,24 @@ TEST(Paint, AStripReopensScrolledToItsStart) {
     EXPECT_NEAR(firstItemX("b"), firstItemX("a"), 0.01);
 }
 
+// A colour tapped again while its pencils are still hopping lands them back in the strip.
+TEST(Paint, QuickTapsOnAColourLeaveItsPencilsInTheStrip) {
+    std::string taps;
+    for (int k = 0; k < 4; ++k) taps += tapItem(2004) + "frames 2\n";
+    GameRun run = paint(taps + "wait 1\ndump d\n");
+    ASSERT_EQ(run.status, 0) << run;
+    int presses = 0;
+    for (const auto& l : run.lines("sound")) presses += l.detail.rfind("play button_pressed.m4a", 0) == 0;
+    EXPECT_EQ(presses, 4) << "every tap chose the colour\n" << run;
+    const std::vector<Json> pencils = run.dump("d").findNodes([](const Json& n) {
+        const std::string image = n["image"].string();
+        return n["type"].string() == "MenuItemImage" && image.rfind("pencil-icon0", 0) == 0;
+    });
+    ASSERT_EQ(pencils.size(), 44u);
+    const double line = items().at(2004).second;
+    for (const Json& p : pencils) EXPECT_NEAR(p["world"][1].number() + p["world"][3].number() / 2, line, 0.01) << p;
+}
+
 // The scene's exits: the home button to the title, the host's step back to character selection,
 // and the back key handed to the host with the sound effects left playing.
 struct ExitCase {
