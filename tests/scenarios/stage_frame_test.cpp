@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -29,6 +30,21 @@ std::string doubleTapAt(Point p) { return tapAt(p) + tapAt(p); }
 const char* const kChangeLabel =
     "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n";
 
+// How the kit sounds and settles. It opens by itself 0.6 s into the stage; kit_close ends each
+// opening and each closing and re-enables the kit button.
+struct KitCase {
+    double opening = 0.7;           // from an opening to its kit_close
+    double closing = 0.9;           // from the kit button's close to its kit_close
+    bool openSound = true;          // an opening plays "Medical Box.m4a"
+    bool settleSound = false;       // every kit_close plays it
+    bool buttonCloseSound = true;   // the kit button plays it when it closes the kit
+    int pressSounds = 1;            // "button_pressed.m4a" plays of one kit press
+};
+
+// Ear 2 wiped away: rest points far outside the window, layout units, characters 1..4.
+const std::pair<double, double> kEar2AwayStage3[4] = {{52236, 23232}, {232536, 522333}, {54335, 39339}, {532322, 532302}};
+const std::pair<double, double> kEar2AwayStage4[4] = {{52236, 23232}, {232536, 522333}, {5438935, 39339}, {532322, 532302}};
+
 // What differs between the stages' frames, as the tests see it. Offsets are layout units from the
 // window centre, like the panels place their items.
 struct StageCase {
@@ -48,6 +64,11 @@ struct StageCase {
     double musicOn;  // the music volume the sound button turns on
     const char* menuTransition;  // what the menu button makes
     const char* shots;           // prefix of its pictures in the test output
+    KitCase kit{};
+    const std::pair<double, double>* ear2Away = nullptr;  // ear 2's rest points when it is gone
+    // Seeds whose idle draws show every face within the profile runs of characters 1 and 3 (empty:
+    // the default seed).
+    const char* profileSeed[2] = {"", ""};
 };
 std::ostream& operator<<(std::ostream& os, const StageCase& s) { return os << s.scene; }
 
@@ -57,9 +78,19 @@ const StageCase kStage1{"Playarea1", "", "none 0 Playarea1", "ProgressRadialCloc
 const StageCase kStage2{"Playarea2", "Playarea1", "ProgressRadialClockwise 0.5 Playarea2",
                         "ProgressRadialClockwise 0.5 Playarea3", 4, 6, -260, 1.0, 1.0, -300, {-130, -10, 110, 230},
                         {250, 345}, true, 200, 15, 0.7, 0.5,
-                        "SlideInLeft 0.5 Lvel_screen", "stage2"};
+                        "SlideInLeft 0.5 Lvel_screen", "stage2", {}, nullptr, {"5", "5"}};
+const StageCase kStage3{"Playarea3", "Playarea2", "ProgressRadialClockwise 0.5 Playarea3",
+                        "ProgressRadialClockwise 0.5 Playarea4", 4, 10, -260, 1.0, 1.0, -300, {-130, -10, 110, 230},
+                        {250, 345}, true, 200, 15, 0.7, 1.0, "SlideInLeft 0.5 Lvel_screen", "stage3",
+                        {.opening = 0.2, .openSound = false, .settleSound = true, .pressSounds = 2}, kEar2AwayStage3, {"2", "4"}};
+const StageCase kStage4{"Playarea4", "Playarea3", "ProgressRadialClockwise 0.5 Playarea4",
+                        "ProgressRadialClockwise 0.5 give_me_high_five", 4, 14, -260, 1.0, 1.0, -300,
+                        {-130, -10, 110, 230}, {250, 345}, true, 200, 15, 0.7, 0.5, "SlideInLeft 0.5 Lvel_screen",
+                        "stage4",
+                        {.opening = 0.2, .closing = 0.7, .openSound = false, .settleSound = true, .buttonCloseSound = false},
+                        kEar2AwayStage4, {"3", "3"}};
 // Every stage that exists; a new stage joins with one line.
-const StageCase kStages[] = {kStage1, kStage2};
+const StageCase kStages[] = {kStage1, kStage2, kStage3, kStage4};
 
 std::string stageName(const ::testing::TestParamInfo<StageCase>& info) { return info.param.scene; }
 
@@ -340,20 +371,37 @@ class StageKit : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(StageKit, OpensByItselfAndIgnoresPressesWhileOpening) {
     const StageCase& st = GetParam();
+    const KitCase& k = st.kit;
     const Point kit = kitButton(st);
-    GameRun run = play(toStage(st, 1) + waitUntil(st, 0.9) + tapAt(kit) + "wait 0.5\ndump open\n" + tapAt(kit) +
-                       "wait 0.2\ndump closing\nwait 1.5\ndump closed\n" + tapAt(kit) + "wait 1\ndump reopened\n");
+    // A press half-way through the opening, then a close and a reopening once it has settled.
+    const double ignored = 0.6 + k.opening / 2;
+    GameRun run = play(toStage(st, 1) + waitUntil(st, ignored) + tapAt(kit) + "wait " + std::to_string(1.4 - ignored) +
+                       "\ndump open\n" + tapAt(kit) + "wait 0.2\ndump closing\nwait 1.5\ndump closed\n" + tapAt(kit) +
+                       "wait 1\ndump reopened\n");
     ASSERT_EQ(run.status, 0) << run;
     const double start = stageStart(run, st);
 
+    std::vector<double> presses = stagePlays(run, "button_pressed.m4a", st);
+    ASSERT_EQ(presses.size(), size_t(2 * k.pressSounds)) << "the press during the opening finds the kit button disabled\n"
+                                                         << run;
+    presses.erase(std::unique(presses.begin(), presses.end()), presses.end());
+    ASSERT_EQ(presses.size(), 2u) << run;
+    EXPECT_GT(presses[0] - start, 0.6 + k.opening);
+
+    // "Medical Box.m4a" by the stage's kit: the opening by itself at 0.6 s, the close press, the
+    // reopening press (which always sounds, and opens the kit as well), and each kit_close.
+    const double close = presses[0] - start, reopen = presses[1] - start;
+    std::vector<double> want;
+    if (k.openSound) want.insert(want.end(), {0.6, reopen});
+    if (k.settleSound) want.insert(want.end(), {0.6 + k.opening, close + k.closing, reopen + k.opening});
+    if (k.buttonCloseSound) want.push_back(close);
+    want.push_back(reopen);
+    std::sort(want.begin(), want.end());
     std::vector<double> box;
     for (double t : playTimes(run, "Medical Box.m4a"))
-        if (t > start) box.push_back(t);
-    ASSERT_GE(box.size(), 1u);
-    EXPECT_NEAR(box[0] - start, 0.6, 0.05) << "the kit opens by itself";
-    std::vector<double> presses = stagePlays(run, "button_pressed.m4a", st);
-    ASSERT_EQ(presses.size(), 2u) << "the press at 0.9 s finds the kit button disabled\n" << run;
-    EXPECT_GT(presses[0] - start, 1.3);
+        if (t > start) box.push_back(t - start);
+    ASSERT_EQ(box.size(), want.size()) << run;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(box[i], want[i], 0.05) << i;
 
     Json open = run.dump("open");
     for (int k = 1; k <= st.toolCount; ++k) {
@@ -434,14 +482,19 @@ TEST_P(StageSettings, NextWorksFromTheFirstFrame) {
 }
 
 // The scene next opens leads back too: the back key reaches the host, whose step back returns to
-// character selection.
+// character selection. A stage's back key stops the sound effects first; the high five after the
+// last stage hands the key on with them playing.
 TEST_P(StageSettings, BackFromTheNextStageReturnsToCharacterSelection) {
     const StageCase& st = GetParam();
     GameRun run = play(toStage(st, 1) + tapAt(nextButton(st)) + "wait 1\nexpect-scene " + nextScene(st) +
                        "\nback\nwait 0.5\nexpect-scene Lvel_screen\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_TRUE(run.inOrder({{"scene", nextScene(st)}, {"sound", "stop-all"}, {"host", "getInstance"},
-                             {"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}}));
+    const bool nextIsStage =
+        std::any_of(std::begin(kStages), std::end(kStages), [&](const StageCase& c) { return nextScene(st) == c.scene; });
+    std::vector<std::pair<std::string, std::string>> back = {{"scene", nextScene(st)}, {"host", "getInstance"},
+                                                             {"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}};
+    if (nextIsStage) back.insert(back.begin() + 1, {"sound", "stop-all"});
+    EXPECT_TRUE(run.inOrder(back));
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
 }
 
@@ -745,7 +798,7 @@ TEST_P(StageRig, EveryPartRestsOnItsPoint) {
     std::vector<Part> parts = {
         {character("character%d_body.png", n), 1, 0, r.body, cs[0], cs[1]},
         {character("character%d_right_ear1.png", n), 4, 4, r.ear1, ear[0], ear[1]},
-        {"character1_right_ear3.png", 4, 5, r.ear2, ear[0], ear[1]},
+        {"character1_right_ear3.png", 4, 5, st.ear2Away ? st.ear2Away[n - 1] : r.ear2, ear[0], ear[1]},
         {character("Char%d_Face.png", n), 2, 0, r.face, cs[0], cs[1]},
         {character("Char%d_Hair.png", n), 3, 0, r.hair, cs[0], cs[1]},
         {character("Char%d_Eye_White_Part_R.png", n), 4, 0, r.whiteR, kU, kU},
@@ -772,7 +825,10 @@ TEST_P(StageRig, EveryPartRestsOnItsPoint) {
         Json layer = stage["children"][p.layer];
         Json node = layer.findNode([&](const Json& j) { return j["image"].string() == p.image; });
         ASSERT_TRUE(node) << p.image << " on layer " << p.layer << "\n" << layer;
-        EXPECT_TRUE(near(position(node), canvas(p.rest.first, p.rest.second), 1e-3)) << p.image;
+        // A point far outside the window is as exact as a float that large.
+        const Point want = canvas(p.rest.first, p.rest.second);
+        const double tolerance = std::max(1e-3, 1e-6 * std::max(std::fabs(want.first), std::fabs(want.second)));
+        EXPECT_TRUE(near(position(node), want, tolerance)) << p.image;
         EXPECT_EQ(node["z"].integer(), p.z) << p.image;
         EXPECT_NEAR(node["scale"][0].number(), p.sx, 1e-4) << p.image;
         EXPECT_NEAR(node["scale"][1].number(), p.sy, 1e-4) << p.image;
@@ -806,11 +862,12 @@ TEST_P(StageProfile, LeftEyeNeverMovesThroughTheIdleFaces) {
     const int n = std::get<1>(GetParam());
     // Dumps every 0.35 s through 45 s of idle faces, with a drag on the face, a double tap and a
     // look at the food now and then.
-    // The faces are drawn at random; a later stage's run uses a seed whose draws show every face
-    // within the run, as the default seed does for stage 1.
+    // The faces are drawn at random, and every stage and character draws differently on its way
+    // there: each run uses a seed whose draws show every face within it.
     const int samples = 130;
+    const char* profileSeed = st.profileSeed[n == 3];
     const std::vector<std::string> seed =
-        std::string(st.before).empty() ? std::vector<std::string>{} : std::vector<std::string>{"--seed", "5"};
+        *profileSeed ? std::vector<std::string>{"--seed", profileSeed} : std::vector<std::string>{};
     std::string script = toStage(st, n);
     for (int i = 0; i < samples; ++i) {
         script += "wait 0.35\ndump -\n";
