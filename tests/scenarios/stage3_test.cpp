@@ -34,14 +34,8 @@ Point toolButton(int k) {
 }
 std::string takeTool(int k) { return tapAt(toolButton(k)) + "wait 0.5\n"; }
 
-// A finger put down at from, moved through path one frame a move, lifted at the last point.
-std::string press(Point from, const std::vector<Point>& path) {
-    std::string s = "down 0 " + at(from) + "\nframes 1\n";
-    for (const Point& p : path) s += "move 0 " + at(p) + "\nframes 1\n";
-    s += "up 0 " + at(path.empty() ? from : path.back()) + "\nframes 1\n";
-    return s;
-}
-std::vector<Point> repeated(Point p, int times) { return std::vector<Point>(size_t(times), p); }
+constexpr auto press = pressAlong;
+constexpr auto repeated = repeatedPoint;
 
 // A spot on the face where nothing is treated and no button sits.
 const Point kFree{160, 200};
