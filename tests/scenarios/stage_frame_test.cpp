@@ -69,6 +69,8 @@ struct StageCase {
     // Seeds whose idle draws show every face within the profile runs of characters 1 and 3 (empty:
     // the default seed).
     const char* profileSeed[2] = {"", ""};
+    // The face, hair and front layers' second scale-to after a touch ends (1.0: they stop breathing).
+    double strokeBreath = 1.0;
 };
 std::ostream& operator<<(std::ostream& os, const StageCase& s) { return os << s.scene; }
 
@@ -88,7 +90,7 @@ const StageCase kStage4{"Playarea4", "Playarea3", "ProgressRadialClockwise 0.5 P
                         {-130, -10, 110, 230}, {250, 345}, true, 200, 15, 0.7, 0.5, "SlideInLeft 0.5 Lvel_screen",
                         "stage4",
                         {.opening = 0.2, .closing = 0.7, .openSound = false, .settleSound = true, .buttonCloseSound = false},
-                        kEar2AwayStage4, {"3", "3"}};
+                        kEar2AwayStage4, {"3", "3"}, 1.01};
 // Every stage that exists; a new stage joins with one line.
 const StageCase kStages[] = {kStage1, kStage2, kStage3, kStage4};
 
@@ -626,6 +628,50 @@ std::vector<OnStage<BackCase>> backCases() {
 INSTANTIATE_TEST_SUITE_P(Stage, StageBack, ::testing::ValuesIn(backCases()),
                          [](const auto& info) { return onStageName(info, std::get<1>(info.param).name); });
 
+// Previous opens the stage before, except while the food popup is open and for 0.5 s after it
+// closes.
+struct PreviousCase {
+    const char* name;
+    bool popup;        // the food popup opens and closes first
+    double afterClose;  // seconds between the close and the press
+    bool opens;
+};
+
+class StagePrevious : public ::testing::TestWithParam<OnStage<PreviousCase>> {};
+
+TEST_P(StagePrevious, WaitsForTheFoodPopup) {
+    const StageCase& st = std::get<0>(GetParam());
+    const PreviousCase& c = std::get<1>(GetParam());
+    const Point previous = offset(250, 230);
+    std::string script = toStage(st, 1) + waitUntil(st, 3.5);
+    if (c.popup) {
+        script += tapAt(foodButton(st)) + "wait 1.5\n";
+        if (c.afterClose >= 0) script += tapAt(kCloseMark) + "wait " + std::to_string(c.afterClose) + "\n";
+    }
+    GameRun run = play(script + tapAt(previous) + "wait 1.5\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const std::string transition = std::string("SlideInLeft 0.8 ") + st.before;
+    EXPECT_EQ(run.contains("transition", transition), c.opens) << run;
+    if (c.opens) {
+        EXPECT_TRUE(run.inOrder({{"transition", transition}, {"scene", st.before}}));
+    }
+}
+
+std::vector<OnStage<PreviousCase>> previousCases() {
+    const PreviousCase cases[] = {{"at_once", false, 0, true},
+                                  {"popup_open", true, -1, false},
+                                  {"just_closed", true, 0.3, false},
+                                  {"closed_a_while", true, 0.6, true}};
+    std::vector<OnStage<PreviousCase>> out;
+    for (const StageCase& st : kStages)
+        for (const PreviousCase& c : cases)
+            if (st.hasPrevious) out.push_back({st, c});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage, StagePrevious, ::testing::ValuesIn(previousCases()),
+                         [](const auto& info) { return onStageName(info, std::get<1>(info.param).name); });
+
 class StageTool : public ::testing::TestWithParam<OnStage<int>> {};
 
 TEST_P(StageTool, TakingAToolBlanksItsButtonAndSlidesInItsHint) {
@@ -691,6 +737,28 @@ TEST_P(StageFace, DoubleTapWincesOnceUntilTheNormalFace) {
         return NAN;
     };
     EXPECT_NEAR(firstNormalAfter(hits[0]) - hits[0], 1.0, 0.05);
+}
+
+TEST_P(StageFace, ATouchEndsTheLayersBreathOrRenewsIt) {
+    const StageCase& st = GetParam();
+    // A tap on the normal face: its end gives the face, hair and front layers 1 s to 1.0, then 1 s
+    // to the stage's second scale; the body layer breathes on as before.
+    GameRun run = play(toStage(st, 1) + waitUntil(st, 1.0) + tapAt(kOnFace) + "dump up\nwait 1.5\ndump a\nwait 0.5\ndump b\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const double start = stageStart(run, st);
+    const double up = run.dump("up")["t"].number();
+    const std::pair<const char*, double> dumps[2] = {{"a", (1.0 + st.strokeBreath) / 2}, {"b", st.strokeBreath}};
+    for (const auto& [name, want] : dumps) {
+        Json d = run.dump(name);
+        Json stage = stageLayer(d, st);
+        ASSERT_TRUE(stage) << d;
+        SCOPED_TRACE(std::string("dump ") + name + ", " + std::to_string(d["t"].number() - up) + " s after the touch");
+        for (int i = 2; i <= 4; ++i) {
+            EXPECT_NEAR(stage["children"][i]["scale"][0].number(), want, 1e-3) << i;
+            EXPECT_EQ(stage["children"][i]["actions"].integer(), 1) << i;
+        }
+        EXPECT_NEAR(stage["children"][1]["scale"][0].number(), breath(d["t"].number() - start, 1.005), 3e-4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageFace, ::testing::ValuesIn(kStages), stageName);
