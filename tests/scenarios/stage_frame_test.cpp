@@ -71,6 +71,10 @@ struct StageCase {
     const char* profileSeed[2] = {"", ""};
     // The face, hair and front layers' second scale-to after a touch ends (1.0: they stop breathing).
     double strokeBreath = 1.0;
+    // How far a touch's start glides the face, hair and front layers towards the finger, for
+    // characters 1 and 3 (characters 2 and 4 glide 0.01, 0.01, 0.02 on every stage).
+    double glide[3] = {0.02, 0.02, 0.02};
+    bool touchStopsBreathing = true;  // a touch's start stops the layers' breathing
 };
 std::ostream& operator<<(std::ostream& os, const StageCase& s) { return os << s.scene; }
 
@@ -80,17 +84,17 @@ const StageCase kStage1{"Playarea1", "", "none 0 Playarea1", "ProgressRadialCloc
 const StageCase kStage2{"Playarea2", "Playarea1", "ProgressRadialClockwise 0.5 Playarea2",
                         "ProgressRadialClockwise 0.5 Playarea3", 4, 6, -260, 1.0, 1.0, -300, {-130, -10, 110, 230},
                         {250, 345}, true, 200, 15, 0.7, 0.5,
-                        "SlideInLeft 0.5 Lvel_screen", "stage2", {}, nullptr, {"5", "5"}};
+                        "SlideInLeft 0.5 Lvel_screen", "stage2", {}, nullptr, {"5", "5"}, 1.0, {0.005, 0.005, 0.003}, false};
 const StageCase kStage3{"Playarea3", "Playarea2", "ProgressRadialClockwise 0.5 Playarea3",
                         "ProgressRadialClockwise 0.5 Playarea4", 4, 10, -260, 1.0, 1.0, -300, {-130, -10, 110, 230},
                         {250, 345}, true, 200, 15, 0.7, 1.0, "SlideInLeft 0.5 Lvel_screen", "stage3",
-                        {.opening = 0.2, .openSound = false, .settleSound = true, .pressSounds = 2}, kEar2AwayStage3, {"2", "4"}};
+                        {.opening = 0.2, .openSound = false, .settleSound = true, .pressSounds = 2}, kEar2AwayStage3, {"2", "4"}, 1.0, {0.005, 0.005, 0.003}, false};
 const StageCase kStage4{"Playarea4", "Playarea3", "ProgressRadialClockwise 0.5 Playarea4",
                         "ProgressRadialClockwise 0.5 give_me_high_five", 4, 14, -260, 1.0, 1.0, -300,
                         {-130, -10, 110, 230}, {250, 345}, true, 200, 15, 0.7, 0.5, "SlideInLeft 0.5 Lvel_screen",
                         "stage4",
                         {.opening = 0.2, .closing = 0.7, .openSound = false, .settleSound = true, .buttonCloseSound = false},
-                        kEar2AwayStage4, {"3", "3"}, 1.01};
+                        kEar2AwayStage4, {"3", "3"}, 1.01, {0.005, 0.005, 0.003}, false};
 // Every stage that exists; a new stage joins with one line.
 const StageCase kStages[] = {kStage1, kStage2, kStage3, kStage4};
 
@@ -761,6 +765,25 @@ TEST_P(StageFace, ATouchEndsTheLayersBreathOrRenewsIt) {
     }
 }
 
+TEST_P(StageFace, AHeldTouchStopsTheBreathOnlyWhereTheStageSaysSo) {
+    const StageCase& st = GetParam();
+    // The layers grow from 1.0 towards their peak between 1 s and 2 s of the stage's age.
+    GameRun run = play(toStage(st, 1) + waitUntil(st, 1.5) + "down 0 " + at(kOnFace) +
+                       "\nframes 1\ndump a\nwait 0.5\ndump b\nup 0 " + at(kOnFace) + "\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const double start = stageStart(run, st);
+    Json a = stageLayer(run.dump("a"), st), b = stageLayer(run.dump("b"), st);
+    ASSERT_TRUE(a && b) << run;
+    const double ageB = run.dump("b")["t"].number() - start;
+    for (int i = 2; i <= 4; ++i) {
+        const double at = a["children"][i]["scale"][0].number(), bt = b["children"][i]["scale"][0].number();
+        if (st.touchStopsBreathing)
+            EXPECT_NEAR(bt, at, 1e-6) << "layer " << i << " stands still under the finger";
+        else
+            EXPECT_NEAR(bt, breath(ageB, i == 4 ? 1.01 : 1.005), 3e-4) << "layer " << i << " breathes on";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stages, StageFace, ::testing::ValuesIn(kStages), stageName);
 
 struct FollowCase {
@@ -780,7 +803,7 @@ TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
     // comes and goes in between. A glide takes 0.5 s, and the double tap's own glides outlast
     // the taps, so the dump before waits for them.
     if (c.expressionFirst) script += doubleTapAt(kOnFace) + "wait 0.6\n";
-    script += "dump before\ndown 0 " + at(finger) + "\nwait 0.55\nmove 0 " + at(further) +
+    script += "dump before\ndown 0 " + at(finger) + "\nwait 0.55\ndump glided\nmove 0 " + at(further) +
               "\nframes 2\ndump during\nup 0 " + at(further) + "\n";
     GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run;
@@ -811,6 +834,14 @@ TEST_P(StageFollow, FaceFollowsOnlyTheNormalFace) {
             EXPECT_TRUE(near(is, was, 1e-3)) << what;
     }
     if (!c.expressionFirst) {
+        // The touch's start glides the three layers from their rest (0, 0) by finger x factor.
+        const double frogGlide[3] = {0.01, 0.01, 0.02};
+        Json glided = stageLayer(run.dump("glided"), st);
+        for (int i = 0; i < 3; ++i) {
+            const double k = frog ? frogGlide[i] : st.glide[i];
+            EXPECT_TRUE(near(position(glided["children"][i + 2]), {finger.first * k, finger.second * k}, 1e-3))
+                << "layer " << i + 2;
+        }
         // The face layer, set at once by the move: rest (0, 0) + finger x factor.
         const double k = frog ? 0.01 : 0.005;
         EXPECT_TRUE(near(position(now[0]), {further.first * k, further.second * k}, 1e-3));
