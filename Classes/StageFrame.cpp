@@ -9,6 +9,7 @@
 #include "Lvel_screen.h"
 #include "Layout.h"
 #include "MenuPanel.h"
+#include "ScenePictures.h"
 #include "SceneShell.h"
 #include "TovActionEffects.h"
 #include "TovActions.h"
@@ -100,8 +101,13 @@ bool StageFrame::init() {
     Create_Food_Menu();
 
     TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::call_keyback), 0.4f);
+    // Once this stage's own first frames are past, the next scene's pictures decode off the main
+    // thread, so that "next" does not stall on them.
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::prefetchNextScene), 2.0f);
     return true;
 }
+
+void StageFrame::prefetchNextScene(float) { ScenePictures::prefetchNext(className(), var_select_char); }
 
 void StageFrame::buildKit() {
     const StageLayout& L = stageLayout();
@@ -288,6 +294,8 @@ void StageFrame::Item_selecton(Ref* item) {
     sound().playEffect("button_pressed.m4a");
     loopSoundArmed = 1;
     letGoOfGrab();
+    StageTool* out = heldTool();
+    const bool kitToolOut = out && out->slot() != 0;
     // A put-away still pending from the last stroke's end is done here and now; left pending it
     // would put away the tool this press takes out.
     TovTimer::TovUnschedule(this, schedSel(&StageFrame::hideButtonMethod));
@@ -295,6 +303,8 @@ void StageFrame::Item_selecton(Ref* item) {
 
     const int tag = node->tag();
     if (tag == TagKit) {
+        // The tool the kit button put away gives the settings and the food back, as any return does.
+        if (kitToolOut) showPlayareaButtonMethod();
         if (kitState != 2 || L.kitButtonCloseSound) sound().playEffect("Medical Box.m4a");
         kitButton->applyEnabled(false);
         setImages(kitButton, "setting_open.png");

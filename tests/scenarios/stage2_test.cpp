@@ -398,6 +398,27 @@ INSTANTIATE_TEST_SUITE_P(
                       QuickTakeCase{"cotton_again", 4, 4, "white_cutton.png", {573, 160}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The settings panel and the food button, from a dump: shown and usable.
+bool panelUsable(const Json& dump) {
+    Json panel = dump.findNode([](const Json& n) {
+        return n["class"].string() == "MenuPanel" && n.findImage("setting_home.png")["image"].string() == "setting_home.png";
+    });
+    Json food = dump.findNode([](const Json& n) { return n["type"].string() == "MenuItemImage" && n["image"].string() == "Food_Btn.png"; });
+    return panel["visible"].boolean() && panel["enabled"].boolean() && food["visible"].boolean() && food["enabled"].boolean();
+}
+
+// A tool put away by the kit button gives the settings panel and the food button back.
+class Stage2KitPutsAway : public ::testing::TestWithParam<int> {};
+
+TEST_P(Stage2KitPutsAway, ThePanelComesBack) {
+    GameRun run = play(toStage2(2) + takeTool(GetParam()) + "dump held\n" + tapAt(offset(-260, -380)) + "wait 1.5\ndump d\n");
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_FALSE(panelUsable(run.dump("held")));
+    EXPECT_TRUE(panelUsable(run.dump("d")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Stage2KitPutsAway, ::testing::Values(1, 2, 3, 4));
+
 // Previous does nothing while the food popup is open and until 0.5 s after it closes.
 struct PreviousCase {
     const char* name;

@@ -403,6 +403,33 @@ TEST(Stage3Plucker, AnotherToolForgetsTheClampAndTheNextClampStartsAgain) {
     EXPECT_EQ(countPlays(run, "Plucker.m4a"), 5);
 }
 
+// The settings panel and the food button are shown and usable.
+bool panelUsable(const Json& dump) {
+    Json panel = dump.findNode([](const Json& n) {
+        return n["class"].string() == "MenuPanel" && n.findImage("setting_home.png")["image"].string() == "setting_home.png";
+    });
+    Json food = dump.findNode([](const Json& n) { return n["type"].string() == "MenuItemImage" && n["image"].string() == "Food_Btn.png"; });
+    return panel["visible"].boolean() && panel["enabled"].boolean() && food["visible"].boolean() && food["enabled"].boolean();
+}
+
+// Held or clamped on a hair, the plucker put away by the kit button gives the settings and the
+// food back.
+class Stage3KitPutsAway : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Stage3KitPutsAway, ThePanelComesBack) {
+    const int n = 1;
+    std::string script = std::string(kSettle) + takeTool(3);
+    if (GetParam()) script += press(kFree, {fingerForGrip(hairCentre(n, 1))}) + "wait 1.2\n";
+    GameRun run = play(script + "dump held\n" + tapAt(offset(-260, -380)) + "wait 1.5\ndump d\n", onStage(n));
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_FALSE(panelUsable(run.dump("held")));
+    EXPECT_TRUE(panelUsable(run.dump("d")));
+    EXPECT_TRUE(offScreen(run.dump("d").findImage(GetParam() ? "plucker2.png" : "plucker1.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plucker, Stage3KitPutsAway, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "clamped" : "held"; });
+
 // --- ice -----------------------------------------------------------------------------------------
 
 const Point kSwelling[4] = {{211, 685}, {485, 436}, {93, 395}, {136, 532}};
