@@ -182,6 +182,8 @@ void Design::moveSticker(const TouchSet& touches, Vec2 p) {
     if (!sticker) return;
     // Never into the tray.
     if (p.y < 321 * Layout::heightScale()) return;
+    // The fingers have it now: a glide from the strip still under way would pull it away from them.
+    sticker->stopAllActions();
 
     if (touches.size() == 2 && sticker->boundingBox().containsPoint(p)) {
         pinchMode = 2;

@@ -342,6 +342,21 @@ INSTANTIATE_TEST_SUITE_P(Table, StickerDrag,
                                            DragCase{"into_the_tray_stops_above_it", 250, 60, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sticker caught while it still glides up from the strip stays under the finger that holds it.
+TEST(Stickers, AStickerCaughtInItsGlideStaysUnderTheFinger) {
+    GameRun run = paint(tapItem(103) + tapItem(3001) + "frames 21\ndump caught\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const Json caught = sticker(run.dump("caught"), 0);
+    const double x = caught["position"][0].number(), y = caught["position"][1].number();
+    ASSERT_LT(y, kRestY - 10) << "still on its way";
+    GameRun held = paint(tapItem(103) + tapItem(3001) + "frames 20\ndown 0 " + pt(x, y) + "\nframes 1\nmove 0 " +
+                         pt(250, 300) + "\nwait 0.6\ndump d\nup 0 " + pt(250, 300) + "\nframes 1\n");
+    ASSERT_EQ(held.status, 0) << held;
+    const Json s = sticker(held.dump("d"), 0);
+    EXPECT_NEAR(s["position"][0].number(), 250, 0.01) << s;
+    EXPECT_NEAR(s["position"][1].number(), 300, 0.01) << s;
+}
+
 TEST(Stickers, AHeldStickerIsDraggedNotPaintedWith) {
     GameRun run = paint("screenshot clean.png\n" + tapItem(103) + tapItem(3001) + "wait 0.6\n" + tapItem(101) +
                         "drag " + pt(kRestX, kRestY) + " 250 300 0.2\nwait 0.1\nscreenshot s.png\ndump d\n");
