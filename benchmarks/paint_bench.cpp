@@ -19,60 +19,34 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "BenchSupport.h"
 #include "Design.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
 
 namespace {
 
-class DiscardDevice : public sprig::GpuDevice {
-public:
-    uint32_t createTexture(int, int, const uint8_t*) override { return ++m_next; }
-    void updateTexture(uint32_t, int, int, const uint8_t*) override {}
-    void destroyTexture(uint32_t) override {}
-    uint32_t createTarget(int, int, uint32_t* tex) override {
-        *tex = ++m_next;
-        return ++m_next;
-    }
-    void destroyTarget(uint32_t) override {}
-    void bindTarget(uint32_t, int, int, int, int) override {}
-    void setProjection(const float*) override {}
-    void clear(sprig::Color4F) override {}
-    void draw(uint32_t, sprig::BlendFunc, const sprig::Vertex*, int, const uint16_t*, int) override {}
-    void readPixels(int, int, int w, int h, uint8_t* out) override { std::fill(out, out + 4 * w * h, 0); }
-
-private:
-    uint32_t m_next = 0;
-};
-
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::DiscardDevice;
 constexpr float kStroke = 480;
 const sprig::Vec2 kFrom{20, 20}, kTo{20 + kStroke * 0.6f, 20 + kStroke * 0.8f};  // 480 points apart
 
 void setUp() {
-    sprig::FileUtils::instance().setAssetRoot(MT_ASSET_DIR);
+    bench::setUp();
     sprig::FileUtils::instance().setWritablePath("/nonexistent-paint-bench/");
-    sprig::EventLog::instance().setSink([](const std::string&) {});
-    sprig::Director& d = sprig::Director::instance();
-    d.setFrameSize(640, 960);
-    d.setDesignResolution(320, 480);
 }
 
 // The paint scene running on renderer, settled.
 Design* openScene(sprig::Renderer& renderer) {
     sprig::Director& d = sprig::Director::instance();
-    d.setRendererFactory([&] { return &renderer; });
-    sprig::Renderer::setCurrent(&renderer);
+    bench::useRenderer(renderer);
     sprig::Scene* s = Design::scene();
     d.runWithScene(s);
     for (int i = 0; i < 5; ++i) d.mainLoop(false);
     return dynamic_cast<Design*>(s->children().front());
 }
 
-void closeScene() {
-    sprig::Director::reset();
-    sprig::Renderer::setCurrent(nullptr);
-}
+using bench::closeScene;
 
 void BM_StrokeEngineCpu(benchmark::State& state) {
     setUp();

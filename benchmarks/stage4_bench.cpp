@@ -17,38 +17,14 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "BenchSupport.h"
 #include "Playarea4.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
 
 namespace {
 
-// Accepts everything and draws nothing.
-class DiscardDevice : public sprig::GpuDevice {
-public:
-    uint32_t createTexture(int, int, const uint8_t*) override { return ++m_next; }
-    void updateTexture(uint32_t, int, int, const uint8_t*) override {}
-    void destroyTexture(uint32_t) override {}
-    uint32_t createTarget(int, int, uint32_t* tex) override {
-        *tex = ++m_next;
-        return ++m_next;
-    }
-    void destroyTarget(uint32_t) override {}
-    void bindTarget(uint32_t, int, int, int, int) override {}
-    void setProjection(const float*) override {}
-    void clear(sprig::Color4F) override {}
-    void draw(uint32_t, sprig::BlendFunc, const sprig::Vertex*, int, const uint16_t*, int) override {}
-    void readPixels(int, int, int w, int h, uint8_t* out) override { std::fill(out, out + 4 * w * h, 0); }
-
-private:
-    uint32_t m_next = 0;
-};
-
-using Clock = std::chrono::steady_clock;
-
-struct Figures {
-    double median, worst;
-};
+using namespace bench;
 
 // The kit's tool buttons once the kit has opened (world points): soap, shower.
 constexpr sprig::Vec2 kSoapButton{160 - 130 * 320.0f / 768, 240 - 430 * 480.0f / 1024};
@@ -70,8 +46,7 @@ sprig::Vec2 across(int i, float lift) {
 // shower rinsing are measured.
 Figures run(sprig::Renderer& renderer, bool waitForGl) {
     sprig::Director& d = sprig::Director::instance();
-    d.setRendererFactory([&] { return &renderer; });
-    sprig::Renderer::setCurrent(&renderer);
+    useRenderer(renderer);
     var_select_char = 1;
     d.runWithScene(Playarea4::scene());
     for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
@@ -99,18 +74,8 @@ Figures run(sprig::Renderer& renderer, bool waitForGl) {
     }
     d.queueTouch(sprig::TouchPhase::Ended, 0, across(600, -120));
     d.mainLoop(false);
-    sprig::Director::reset();
-    sprig::Renderer::setCurrent(nullptr);
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-void setUp() {
-    sprig::FileUtils::instance().setAssetRoot(MT_ASSET_DIR);
-    sprig::EventLog::instance().setSink([](const std::string&) {});
-    sprig::Director& d = sprig::Director::instance();
-    d.setFrameSize(640, 960);
-    d.setDesignResolution(320, 480);
+    closeScene();
+    return figures(ms);
 }
 
 // One iteration is the whole run; the figures are counters (milliseconds).

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "BenchSupport.h"
 #include "Playarea1.h"
 #include "Playarea2.h"
 #include "Playarea3.h"
@@ -30,6 +31,8 @@
 #include "sprig/Sprig.h"
 
 namespace {
+
+using namespace bench;
 
 // Adds up the pixels a device is asked to fill (the screen is kPixelsPerPoint^2 pixels a point).
 constexpr double kPixelsPerPoint = 2.0;
@@ -72,33 +75,6 @@ private:
     std::unique_ptr<sprig::GpuDevice> m_d;
 };
 
-// Accepts everything and draws nothing.
-class DiscardDevice : public sprig::GpuDevice {
-public:
-    uint32_t createTexture(int, int, const uint8_t*) override { return ++m_next; }
-    void updateTexture(uint32_t, int, int, const uint8_t*) override {}
-    void destroyTexture(uint32_t) override {}
-    uint32_t createTarget(int, int, uint32_t* tex) override {
-        *tex = ++m_next;
-        return ++m_next;
-    }
-    void destroyTarget(uint32_t) override {}
-    void bindTarget(uint32_t, int, int, int, int) override {}
-    void setProjection(const float*) override {}
-    void clear(sprig::Color4F) override {}
-    void draw(uint32_t, sprig::BlendFunc, const sprig::Vertex*, int, const uint16_t*, int) override {}
-    void readPixels(int, int, int w, int h, uint8_t* out) override { std::fill(out, out + 4 * w * h, 0); }
-
-private:
-    uint32_t m_next = 0;
-};
-
-using Clock = std::chrono::steady_clock;
-
-struct Figures {
-    double median, worst;
-};
-
 constexpr int kFrames = 600;
 
 sprig::Scene* stageScene(int stage) {
@@ -113,8 +89,7 @@ sprig::Scene* stageScene(int stage) {
 // 600 frames of a stage with a character, a finger going back and forth across the face.
 Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character) {
     sprig::Director& d = sprig::Director::instance();
-    d.setRendererFactory([&] { return &renderer; });
-    sprig::Renderer::setCurrent(&renderer);
+    useRenderer(renderer);
     var_select_char = character;
     d.runWithScene(stageScene(stage));
     for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
@@ -131,18 +106,8 @@ Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character)
     }
     d.queueTouch(sprig::TouchPhase::Ended, 0, {100, 260});
     d.mainLoop(false);
-    sprig::Director::reset();
-    sprig::Renderer::setCurrent(nullptr);
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-void setUp() {
-    sprig::FileUtils::instance().setAssetRoot(MT_ASSET_DIR);
-    sprig::EventLog::instance().setSink([](const std::string&) {});
-    sprig::Director& d = sprig::Director::instance();
-    d.setFrameSize(640, 960);
-    d.setDesignResolution(320, 480);
+    closeScene();
+    return figures(ms);
 }
 
 // One iteration is the whole 600-frame run; the figures are counters (milliseconds).
