@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "Layout.h"
 #include "Lvel_screen.h"
+#include "ScenePictures.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovNavigation.h"
@@ -94,6 +95,8 @@ bool HelloWorld::init() {
     soundButton->imageChange(on ? "SOUND-ON.png" : "SOUND-OFF.png");
     SoundEngine::instance().setBackgroundMusicVolume(on ? 1.0f : 0.0f);
     SoundEngine::instance().setEffectsVolume(on ? 1.0f : 0.0f);
+    // Play is the way on from here: the selection's pictures decode while the title shows.
+    ScenePictures::prefetchNext("HelloWorld", 0);
     return true;
 }
 

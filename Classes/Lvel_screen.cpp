@@ -7,6 +7,7 @@
 #include "HelloWorld.h"
 #include "HostCalls.h"
 #include "Layout.h"
+#include "ScenePictures.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovNavigation.h"
@@ -112,6 +113,8 @@ bool Lvel_screen::init() {
     const float volume = sound_On_Off == 1 ? 1.0f : 0.0f;
     SoundEngine::instance().setBackgroundMusicVolume(volume);
     SoundEngine::instance().setEffectsVolume(volume);
+    // A pick opens the story card; which one is not known yet, so every character's decodes.
+    ScenePictures::prefetchNext("Lvel_screen", 0);
     return true;
 }
 

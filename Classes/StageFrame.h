@@ -126,6 +126,8 @@ public:
     // Previous works again (after the food popup has closed).
     void btn_close_enable(float dt = 0);
     void Belch_Sound();
+    // Decodes the next scene's pictures ahead (ScenePictures.h).
+    void prefetchNextScene(float dt = 0);
 
     void showPlayareaButtonMethod();
     void hidePlayareaButtonMethod();

@@ -5,6 +5,7 @@
 #include "Layout.h"
 #include "Lvel_screen.h"
 #include "Playarea1.h"
+#include "ScenePictures.h"
 #include "TovImage.h"
 #include "TovNavigation.h"
 #include "TovTimer.h"
@@ -108,6 +109,8 @@ bool story_view::init() {
     storyLabel->setScaleX(Layout::widthScale());
     storyLabel->setScaleY(Layout::heightScale());
     storyLabel->setColor({76, 32, 125});
+    // Stage 1 takes the longest to build; the card's seconds are time enough to decode it.
+    ScenePictures::prefetchNext("story_view", character);
     return true;
 }
 
