@@ -277,3 +277,10 @@ void Design::touchesEnded(const TouchSet& touches, TouchEvent*) {
     selectedSticker = 0;
     pinchMode = 1;
 }
+
+// A touch the system takes back lets go of the sticker as a lifted finger does; otherwise the
+// next touch, wherever it began, would drag the sticker to itself.
+void Design::touchesCancelled(const TouchSet&, TouchEvent*) {
+    selectedSticker = 0;
+    pinchMode = 1;
+}

@@ -23,6 +23,7 @@ public:
     void touchesBegan(const sprig::TouchSet& touches, sprig::TouchEvent* event) override;
     void touchesMoved(const sprig::TouchSet& touches, sprig::TouchEvent* event) override;
     void touchesEnded(const sprig::TouchSet& touches, sprig::TouchEvent* event) override;
+    void touchesCancelled(const sprig::TouchSet& touches, sprig::TouchEvent* event) override;
     void keyBackClicked() override;
     void ChangeLabelSelector(sprig::Node* node, void* data);
 

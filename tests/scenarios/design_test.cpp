@@ -357,6 +357,17 @@ TEST(Stickers, AStickerCaughtInItsGlideStaysUnderTheFinger) {
     EXPECT_NEAR(s["position"][1].number(), 300, 0.01) << s;
 }
 
+// A drag the system cancels lets go of the sticker: a later touch elsewhere does not pull it over.
+TEST(Stickers, ACancelledDragLetsGoOfTheSticker) {
+    GameRun run = paint(tapItem(103) + tapItem(3001) + "wait 0.6\ndown 0 " + pt(kRestX, kRestY) +
+                        "\nframes 1\nmove 0 180 250\nframes 1\ncancel 0\nframes 1\n" +
+                        "drag 60 400 70 410 0.1\nframes 1\ndump d\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const Json s = sticker(run.dump("d"), 0);
+    EXPECT_NEAR(s["position"][0].number(), 180, 0.01) << s;
+    EXPECT_NEAR(s["position"][1].number(), 250, 0.01) << s;
+}
+
 TEST(Stickers, AHeldStickerIsDraggedNotPaintedWith) {
     GameRun run = paint("screenshot clean.png\n" + tapItem(103) + tapItem(3001) + "wait 0.6\n" + tapItem(101) +
                         "drag " + pt(kRestX, kRestY) + " 250 300 0.2\nwait 0.1\nscreenshot s.png\ndump d\n");
