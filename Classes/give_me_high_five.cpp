@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "Lvel_screen.h"
 #include "Playarea4.h"
+#include "ScenePictures.h"
 #include "TovActions.h"
 #include "TovButtonImage.h"
 #include "TovImage.h"
@@ -118,6 +119,7 @@ bool give_me_high_five::init() {
                    {{"share_prev_btn.png", SettingsPanel::TagPrevious, kPreviousAt}});
     settings.applySoundSwitch(kMusicWithSound);
     sound().playEffect("Give me high five.m4a");
+    ScenePictures::prefetchNext("give_me_high_five", var_select_char);  // the paint scene
     return true;
 }
 
