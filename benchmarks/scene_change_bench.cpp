@@ -1,7 +1,7 @@
 // Scene changes in a real window: the road of one play (title, character selection, story card,
-// stage 1) played by a script in an SDL window, each frame timed from the start of its step to
-// the end of its buffer swap, as a player sees it. scripts/bench.sh runs it on a virtual X display
-// (Xvfb); without a display it is skipped.
+// the four stages, the high five, the paint scene) played by a script in an SDL window, each frame
+// timed from the start of its step to the end of its buffer swap, as a player sees it.
+// scripts/bench.sh runs it on a virtual X display (Xvfb); without a display it is skipped.
 //
 // Counters, in milliseconds: for each scene change, the worst frame from the one that asks for
 // the new scene to a second after it shows (<Scene>_ms, the scene entered); worst_ms of them all
@@ -27,7 +27,8 @@
 
 namespace {
 
-// The road of tools/demo/road.script without its screenshots; the card is closed by a touch.
+// The road of tools/demo/road.script without its screenshots: the card is closed by a touch, each
+// stage is left by its next button three seconds in, the high five is given at once.
 const char* kRoad = R"(wait 2
 tap 160 238
 wait 2.5
@@ -41,6 +42,18 @@ units points
 wait 3
 tap 160 240
 wait 3
+tap 268.33 401.72
+wait 3
+tap 264.17 401.72
+wait 3
+tap 264.17 401.72
+wait 3
+tap 264.17 401.72
+wait 3
+units canvas
+tap 387 180
+units points
+wait 4
 )";
 
 using Clock = std::chrono::steady_clock;
