@@ -28,9 +28,10 @@ TEST_P(RouteTable, LandsInItsSceneWithEveryCharacter) {
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RouteTable, ::testing::Combine(::testing::ValuesIn(routeScenes()), ::testing::Values(1, 2, 3, 4)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) + "_character" + std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RouteTable, ::testing::Combine(::testing::ValuesIn(routeScenes()), ::testing::Values(1, 2, 3, 4)),
+    [](const auto& info) {
+        return std::get<0>(info.param) + "_character" + std::to_string(std::get<1>(info.param));
+    });
 
 }  // namespace

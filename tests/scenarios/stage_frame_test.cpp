@@ -84,11 +84,13 @@ const StageCase kStage1{"Playarea1", "", "none 0 Playarea1", "ProgressRadialCloc
 const StageCase kStage2{"Playarea2", "Playarea1", "ProgressRadialClockwise 0.5 Playarea2",
                         "ProgressRadialClockwise 0.5 Playarea3", 4, 6, -260, 1.0, 1.0, -300, {-130, -10, 110, 230},
                         {250, 345}, true, 200, 15, 0.7, 0.5,
-                        "SlideInLeft 0.5 Lvel_screen", "stage2", {}, nullptr, {"5", "5"}, 1.0, {0.005, 0.005, 0.003}, false};
+                        "SlideInLeft 0.5 Lvel_screen", "stage2", {}, nullptr, {"5", "5"}, 1.0,
+                        {0.005, 0.005, 0.003}, false};
 const StageCase kStage3{"Playarea3", "Playarea2", "ProgressRadialClockwise 0.5 Playarea3",
                         "ProgressRadialClockwise 0.5 Playarea4", 4, 10, -260, 1.0, 1.0, -300, {-130, -10, 110, 230},
                         {250, 345}, true, 200, 15, 0.7, 1.0, "SlideInLeft 0.5 Lvel_screen", "stage3",
-                        {.opening = 0.2, .openSound = false, .settleSound = true, .pressSounds = 2}, kEar2AwayStage3, {"2", "4"}, 1.0, {0.005, 0.005, 0.003}, false};
+                        {.opening = 0.2, .openSound = false, .settleSound = true, .pressSounds = 2},
+                        kEar2AwayStage3, {"2", "4"}, 1.0, {0.005, 0.005, 0.003}, false};
 const StageCase kStage4{"Playarea4", "Playarea3", "ProgressRadialClockwise 0.5 Playarea4",
                         "ProgressRadialClockwise 0.5 give_me_high_five", 4, 14, -260, 1.0, 1.0, -300,
                         {-130, -10, 110, 230}, {250, 345}, true, 200, 15, 0.7, 0.5, "SlideInLeft 0.5 Lvel_screen",
