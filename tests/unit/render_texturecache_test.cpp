@@ -191,5 +191,34 @@ TEST_F(PictureCache, PicturesDecodedAheadAndNeverAskedForAreDroppedWithTheCache)
     EXPECT_TRUE(log.empty());
 }
 
+// A scene asks ahead for the next one; pictures a scene asked for and never opened (a story card
+// not picked) must not hold the prefetch memory so that the next scene's request is turned away.
+TEST_F(PictureCache, ANewPrefetchMakesRoomByDroppingWhatEarlierOnesLeftUntaken) {
+    for (int i = 0; i < 4; ++i) picture("r" + std::to_string(i) + ".png", 64, 64, i);
+    cache().prefetch({"r0.png"});  // makes the worker
+    cache().finishPrefetch();
+    cache().setBudget(4 * kPicture);  // room for two pictures decoded ahead
+    cache().removeAllTextures();
+    cache().prefetch({"r0.png", "r1.png"});
+    cache().finishPrefetch();
+    cache().prefetch({"r2.png", "r3.png"});
+    cache().finishPrefetch();
+    EXPECT_EQ(cache().prefetchedCount(), 2u);
+    // r2 and r3 are the ones waiting: taking them empties the prefetcher.
+    ASSERT_NE(cache().addImage("r2.png"), nullptr);
+    ASSERT_NE(cache().addImage("r3.png"), nullptr);
+    EXPECT_EQ(cache().prefetchedCount(), 0u);
+    // A picture asked for again in the newer round is kept when room is made.
+    cache().removeAllTextures();
+    cache().prefetch({"r0.png", "r1.png"});
+    cache().finishPrefetch();
+    cache().prefetch({"r1.png", "r2.png"});
+    cache().finishPrefetch();
+    ASSERT_NE(cache().addImage("r1.png"), nullptr);
+    ASSERT_NE(cache().addImage("r2.png"), nullptr);
+    EXPECT_EQ(cache().prefetchedCount(), 0u);
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace sprig

@@ -30,13 +30,15 @@ constexpr size_t kUploadBytesPerFrame = size_t(4) << 20;
 struct TextureCache::Prefetcher {
     struct Job {
         std::string path;
-        size_t bytes = 0;  // as the header claims
+        size_t bytes = 0;     // as the header claims
+        uint64_t round = 0;   // the prefetch() call that asked for it last
     };
     struct Ready {
         Image image;
         TexelBox visible;
         uint32_t handle = 0;  // an upload made ahead, by the renderer of `owner`
         uint64_t owner = 0;
+        uint64_t round = 0;
     };
 
     std::mutex mutex;
@@ -46,6 +48,7 @@ struct TextureCache::Prefetcher {
     std::string decoding;               // the path the worker is on, empty when idle
     size_t heldBytes = 0;               // claimed by queue, decoding and ready together
     size_t limitBytes = 0;
+    uint64_t round = 0;  // prefetch() calls so far
     bool stop = false;
     std::thread worker;
 
@@ -85,6 +88,7 @@ struct TextureCache::Prefetcher {
             decoding.clear();
             if (ok && !stop) {
                 heldBytes += r.image.rgba.size();
+                r.round = job.round;
                 ready.emplace(job.path, std::move(r));
             }
             heldBytes -= job.bytes;
@@ -92,11 +96,49 @@ struct TextureCache::Prefetcher {
         }
     }
 
-    bool knows(const std::string& path) const {
-        if (decoding == path || ready.count(path)) return true;
-        for (const Job& j : queue)
-            if (j.path == path) return true;
+    // True when path is queued, being decoded or decoded; a queued or decoded one is marked as
+    // asked for again in round r, so making room for round r keeps it.
+    bool knows(const std::string& path, uint64_t r) {
+        if (decoding == path) return true;
+        if (auto it = ready.find(path); it != ready.end()) {
+            it->second.round = r;
+            return true;
+        }
+        for (Job& j : queue)
+            if (j.path == path) {
+                j.round = r;
+                return true;
+            }
         return false;
+    }
+
+    // Frees at least `bytes` of the limit by forgetting what earlier rounds asked for and nothing
+    // took: queued ones first, then decoded ones, oldest round first. Pictures a scene asked for
+    // ahead and never opened (a story card not picked, a stage not entered) would otherwise hold
+    // the limit for good and turn every later prefetch away. Main thread (GPU copies are freed).
+    bool makeRoom(size_t bytes, uint64_t r) {
+        auto fits = [&] { return heldBytes + bytes <= limitBytes; };
+        for (auto it = queue.begin(); !fits() && it != queue.end();) {
+            if (it->round < r) {
+                heldBytes -= it->bytes;
+                it = queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (!fits()) {
+            auto oldest = ready.end();
+            for (auto it = ready.begin(); it != ready.end(); ++it)
+                if (it->second.round < r && (oldest == ready.end() || it->second.round < oldest->second.round))
+                    oldest = it;
+            if (oldest == ready.end()) return false;
+            heldBytes -= oldest->second.image.rgba.size();
+            Renderer* rd = Renderer::current();
+            if (oldest->second.handle && rd && rd->serial() == oldest->second.owner)
+                rd->releaseTexture(oldest->second.handle);
+            ready.erase(oldest);
+        }
+        return true;
     }
 
     // The decoded picture of path if the worker has it or is finishing it; false when it is not
@@ -239,9 +281,11 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     {
         std::lock_guard<std::mutex> lock(m_prefetch->mutex);
+        const uint64_t round = ++m_prefetch->round;
         for (Prefetcher::Job& j : jobs) {
-            if (m_prefetch->knows(j.path)) continue;
-            if (m_prefetch->heldBytes + j.bytes > m_prefetch->limitBytes) break;
+            if (m_prefetch->knows(j.path, round)) continue;
+            if (!m_prefetch->makeRoom(j.bytes, round)) break;
+            j.round = round;
             m_prefetch->heldBytes += j.bytes;
             m_prefetch->queue.push_back(std::move(j));
         }
@@ -301,6 +345,10 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 void TextureCache::setBudget(size_t bytes) {
     m_budget = bytes;
     makeRoom(0);
+    if (m_prefetch) {
+        std::lock_guard<std::mutex> lock(m_prefetch->mutex);
+        m_prefetch->limitBytes = bytes / 2;  // as when the prefetcher was made
+    }
 }
 
 std::vector<std::string> TextureCache::describe() const {
