@@ -1,5 +1,6 @@
 #include "ScenePictures.h"
 
+#include "sprig/FileUtils.h"
 #include "sprig/TextureCache.h"
 
 namespace ScenePictures {
@@ -13,8 +14,8 @@ struct Step {
     const char* to;
 };
 constexpr Step kRoad[] = {
-    {"HelloWorld", "Lvel_screen"}, {"Lvel_screen", "story_view"}, {"story_view", "Playarea1"},
-    {"Playarea1", "Playarea2"},    {"Playarea2", "Playarea3"},    {"Playarea3", "Playarea4"},
+    {"HelloWorld", "Lvel_screen"},      {"Lvel_screen", "story_view"},   {"story_view", "Playarea1"},
+    {"Playarea1", "Playarea2"},         {"Playarea2", "Playarea3"},      {"Playarea3", "Playarea4"},
     {"Playarea4", "give_me_high_five"}, {"give_me_high_five", "Design"},
 };
 
@@ -27,13 +28,12 @@ const char* nextOf(const std::string& scene) {
 }
 
 void prefetch(const std::string& scene, int character) {
-    std::vector<std::string> names;
-    if (character == 0) {
-        for (const Row& r : kRows)
-            if (scene == r.scene) names.insert(names.end(), r.pictures.begin(), r.pictures.end());
-    } else if (const Row* r = rowOf(scene, character)) {
-        names = r->pictures;
-    }
+    // The series list frame numbers past the last frame the pack draws; only names that resolve
+    // are asked for.
+    const auto inPack = [](const std::string& name) {
+        return !sprig::FileUtils::instance().fullPath(name).empty();
+    };
+    const std::vector<std::string> names = picturesOf(scene, character, inPack);
     if (!names.empty()) sprig::TextureCache::instance().prefetch(names);
 }
 

@@ -1,13 +1,14 @@
 // The table of pictures each scene loads (Classes/ScenePictures.h), which the scenes prefetch
 // for the scene they open next, checked against what the scenes really show: every scene's route
-// for every character, then a dump every frame for three seconds, so that the frames an
-// expression animates through are seen too. A picture shown that its row lacks fails the test,
-// which prints the corrected rows to paste into the table; so does a row naming a picture the
-// pack does not have (it would only ever be skipped).
+// for every character, then a dump every frame for three seconds. A picture shown that the
+// scene's rows, its pieces' rows and their frame series all lack fails the test, which prints the
+// scene's corrected rows (shared, then per character) to paste into the table; so does a row
+// naming a picture the pack does not have (it would only ever be skipped).
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -19,10 +20,14 @@ namespace {
 
 using Pictures = std::set<std::string>;
 
-bool isPicture(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0; }
+bool isPicture(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
 
 // The pack the game binary plays by default, beside the tests' output folder in the build tree.
-std::string packDir() { return (std::filesystem::path(MT_TEST_OUTPUT_DIR).parent_path() / "assets/").string(); }
+std::string packDir() {
+    return (std::filesystem::path(MT_TEST_OUTPUT_DIR).parent_path() / "assets/").string();
+}
 
 bool inPack(const std::string& name) {
     struct stat st {};
@@ -40,9 +45,15 @@ std::string sampling() {
 Pictures shownBy(const scenario::GameRun& run) {
     Pictures out;
     for (const scenario::Json& dump : run.stdoutDumps())
-        for (const scenario::Json& n : dump.findNodes([](const scenario::Json& j) { return isPicture(j["image"].string()); }))
+        for (const scenario::Json& n :
+             dump.findNodes([](const scenario::Json& j) { return isPicture(j["image"].string()); }))
             if (inPack(n["image"].string())) out.insert(n["image"].string());  // not the saved picture
     return out;
+}
+
+Pictures tablePictures(const std::string& scene, int character) {
+    const std::vector<std::string> names = ScenePictures::picturesOf(scene, character, inPack);
+    return Pictures(names.begin(), names.end());
 }
 
 Pictures rowPictures(const std::string& scene, int character) {
@@ -62,11 +73,34 @@ std::string rowText(const std::string& scene, int character, const Pictures& pic
     return os.str();
 }
 
+// The scene's own rows again with the missing pictures added: what every character's row has
+// goes to the shared row, the rest stays with the characters that show it.
+std::string correctedRows(const std::string& scene, const std::map<int, Pictures>& missing) {
+    std::map<int, Pictures> own;
+    for (const auto& [c, names] : missing) {
+        own[c] = rowPictures(scene, 0);
+        const Pictures extra = rowPictures(scene, c);
+        own[c].insert(extra.begin(), extra.end());
+        own[c].insert(names.begin(), names.end());
+    }
+    Pictures shared = own.begin()->second;
+    for (const auto& [c, names] : own)
+        std::erase_if(shared, [&names](const std::string& p) { return !names.count(p); });
+    std::string rows = shared.empty() ? "" : rowText(scene, 0, shared);
+    for (const auto& [c, names] : own) {
+        Pictures extra;
+        std::set_difference(names.begin(), names.end(), shared.begin(), shared.end(),
+                            std::inserter(extra, extra.end()));
+        if (!extra.empty()) rows += rowText(scene, c, extra);
+    }
+    return rows;
+}
+
 class ScenePicturesOf : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScenePicturesOf, RowCoversWhatTheSceneShows) {
     const std::string scene = GetParam();
-    std::map<int, Pictures> wanted;  // per character: the row's pictures and every one shown
+    std::map<int, Pictures> missing;  // per character: the pictures shown that the table lacks
     bool short_ = false;
     for (int character = 1; character <= 4; ++character) {
         const std::string script = scenario::route(scene, character);
@@ -75,36 +109,52 @@ TEST_P(ScenePicturesOf, RowCoversWhatTheSceneShows) {
         ASSERT_EQ(run.status, 0) << run;
         const Pictures shown = shownBy(run);
         ASSERT_FALSE(shown.empty()) << "no picture in the dumps of " << scene;
-        Pictures row = rowPictures(scene, character);
+        const Pictures table = tablePictures(scene, character);
+        Pictures& lacking = missing[character];
         for (const std::string& p : shown)
-            if (row.insert(p).second) {
-                ADD_FAILURE() << scene << " with character " << character << " shows " << p << ", not in its row";
+            if (!table.count(p)) {
+                ADD_FAILURE() << scene << " with character " << character << " shows " << p
+                              << ", not in its rows";
+                lacking.insert(p);
                 short_ = true;
             }
-        wanted[character] = row;
     }
-    if (!short_) return;
-    std::string rows;
-    bool same = true;
-    for (int c = 2; c <= 4; ++c) same = same && wanted[c] == wanted[1];
-    if (same)
-        rows = rowText(scene, 0, wanted[1]);
-    else
-        for (auto& [c, pictures] : wanted) rows += rowText(scene, c, pictures);
-    ADD_FAILURE() << "corrected rows for Classes/ScenePictures.h:\n" << rows;
+    if (short_)
+        ADD_FAILURE() << "corrected rows for Classes/ScenePictures.h:\n" << correctedRows(scene, missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScenePicturesOf, ::testing::ValuesIn(scenario::routeScenes()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+bool isPiece(const std::string& name) {
+    for (const ScenePictures::Piece& p : ScenePictures::kPieces)
+        if (name == p.piece) return true;
+    return false;
+}
+
 TEST(ScenePictures, RowsNamePicturesOfThePackForSceneOfTheRoutes) {
     const std::vector<std::string> scenes = scenario::routeScenes();
+    const auto isScene = [&scenes](const std::string& s) {
+        return std::find(scenes.begin(), scenes.end(), s) != scenes.end();
+    };
     for (const ScenePictures::Row& row : ScenePictures::kRows) {
-        EXPECT_NE(std::find(scenes.begin(), scenes.end(), row.scene), scenes.end())
+        EXPECT_TRUE(isScene(row.scene) || isPiece(row.scene))
             << row.scene << " is no scene of the route table";
         EXPECT_TRUE(row.character >= 0 && row.character <= 4) << row.scene << " character " << row.character;
         for (const std::string& p : row.pictures)
-            EXPECT_TRUE(inPack(p)) << row.scene << "'s row names " << p << ", which is not a picture of the pack";
+            EXPECT_TRUE(inPack(p)) << row.scene << "'s row names " << p
+                                   << ", which is not a picture of the pack";
+    }
+    for (const ScenePictures::Piece& p : ScenePictures::kPieces) EXPECT_TRUE(isScene(p.scene)) << p.scene;
+}
+
+// A pattern the pack has no frames for (a misspelt name) would list nothing and never fail above.
+TEST(ScenePictures, SeriesFindFramesOfEveryCharacter) {
+    for (const ScenePictures::Series& s : ScenePictures::kSeries) {
+        EXPECT_TRUE(isPiece(s.piece)) << s.pattern << " belongs to no piece a scene builds";
+        for (int character = 1; character <= 4; ++character)
+            EXPECT_GE(ScenePictures::expand(s, character, inPack).size(), 2u)
+                << s.pattern << " for character " << character;
     }
 }
 
