@@ -2,12 +2,17 @@
 // engine's own CPU cost of a frame), the director set up as the headless game runs it, a renderer
 // put in and taken out around a run, and the median and worst of a run's frame times.
 #pragma once
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
 
 namespace bench {
@@ -63,6 +68,23 @@ inline Figures figures(std::vector<double> ms) {
     if (ms.empty()) return {0, 0};
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.back()};
+}
+
+// One frame of the director, in milliseconds; with waitForGl until the GPU has drawn it, not only
+// queued it (reading a pixel back waits for the raster).
+inline double timedFrame(bool waitForGl) {
+    uint8_t px[4];
+    auto t0 = Clock::now();
+    sprig::Director::instance().mainLoop(true);
+    if (waitForGl) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The headless GL context of a 640 x 960 frame, or null with the benchmark marked skipped.
+inline std::unique_ptr<sprig::GraphicsContext> glContextOrSkip(benchmark::State& state) {
+    auto ctx = sprig::createHeadlessContext(640, 960);
+    if (!ctx) state.SkipWithError("no GL context");
+    return ctx;
 }
 
 }  // namespace bench

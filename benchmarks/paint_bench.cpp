@@ -47,6 +47,8 @@ Design* openScene(sprig::Renderer& renderer) {
 }
 
 using bench::closeScene;
+using bench::glContextOrSkip;
+using bench::timedFrame;
 
 void BM_StrokeEngineCpu(benchmark::State& state) {
     setUp();
@@ -60,11 +62,8 @@ BENCHMARK(BM_StrokeEngineCpu)->Unit(benchmark::kMillisecond);
 
 void BM_StrokeGl(benchmark::State& state) {
     setUp();
-    auto ctx = sprig::createHeadlessContext(640, 960);
-    if (!ctx) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto ctx = glContextOrSkip(state);
+    if (!ctx) return;
     {
         sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
         Design* design = openScene(gl);
@@ -122,7 +121,6 @@ struct Figures {
 
 Figures stickerFrames(sprig::Renderer& renderer, bool waitForGl) {
     Design* design = openScene(renderer);
-    sprig::Director& d = sprig::Director::instance();
     for (int i = 0; i < 50; ++i) {
         sprig::RefPtr<sprig::MenuItem> item = sprig::MenuItem::create(nullptr, nullptr);
         item->setTag(3001 + i % 10);
@@ -131,12 +129,8 @@ Figures stickerFrames(sprig::Renderer& renderer, bool waitForGl) {
         design->Buttons_Menu_Touch(item.get());
     }
     std::vector<double> ms;
-    uint8_t px[4];
     for (int i = 0; i < 120; ++i) {
-        auto t0 = Clock::now();
-        d.mainLoop(true);
-        if (waitForGl) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ms.push_back(timedFrame(waitForGl));
     }
     closeScene();
     std::sort(ms.begin(), ms.end());
@@ -145,11 +139,8 @@ Figures stickerFrames(sprig::Renderer& renderer, bool waitForGl) {
 
 void BM_FrameWith50Stickers(benchmark::State& state) {
     setUp();
-    auto ctx = sprig::createHeadlessContext(640, 960);
-    if (!ctx) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto ctx = glContextOrSkip(state);
+    if (!ctx) return;
     for (auto _ : state) {
         Figures cpu;
         {

@@ -64,13 +64,9 @@ Figures run(sprig::Renderer& renderer, bool waitForGl) {
     // The water falls up and to the right of the finger, so the finger stays lower.
     d.queueTouch(sprig::TouchPhase::Began, 0, across(0, -120));
     std::vector<double> ms;
-    uint8_t px[4];
     for (int i = 1; i <= 600; ++i) {
         d.queueTouch(sprig::TouchPhase::Moved, 0, across(i, -120));
-        auto t0 = Clock::now();
-        d.mainLoop(true);
-        if (waitForGl) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ms.push_back(timedFrame(waitForGl));
     }
     d.queueTouch(sprig::TouchPhase::Ended, 0, across(600, -120));
     d.mainLoop(false);
@@ -94,11 +90,8 @@ BENCHMARK(BM_Stage4RinseEngineCpu)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 void BM_Stage4RinseGlFrame(benchmark::State& state) {
     setUp();
-    auto ctx = sprig::createHeadlessContext(640, 960);
-    if (!ctx) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto ctx = glContextOrSkip(state);
+    if (!ctx) return;
     for (auto _ : state) {
         sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
         Figures frame = run(gl, true);

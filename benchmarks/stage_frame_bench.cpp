@@ -95,14 +95,10 @@ Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character)
     for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
     std::vector<double> ms;
     d.queueTouch(sprig::TouchPhase::Began, 0, {100, 260});
-    uint8_t px[4];
     for (int i = 0; i < kFrames; ++i) {
         float x = 100 + 120 * std::fabs(std::sin(i * 0.05f));
         d.queueTouch(sprig::TouchPhase::Moved, 0, {x, 260 + 20 * std::sin(i * 0.11f)});
-        auto t0 = Clock::now();
-        d.mainLoop(true);
-        if (waitForGl) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ms.push_back(timedFrame(waitForGl));
     }
     d.queueTouch(sprig::TouchPhase::Ended, 0, {100, 260});
     d.mainLoop(false);
@@ -175,11 +171,8 @@ double rawFill(sprig::Renderer& renderer, double screens, int draws) {
 
 void BM_StageGlFrame(benchmark::State& state) {
     setUp();
-    auto ctx = sprig::createHeadlessContext(640, 960);
-    if (!ctx) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto ctx = glContextOrSkip(state);
+    if (!ctx) return;
     for (auto _ : state) {
         auto device = std::make_unique<CoverageDevice>(sprig::createGlesDevice(ctx->screenTarget()));
         CoverageDevice* coverage = device.get();
