@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/HostilePlists.h"
 #include "GameRun.h"
 
 using scenario::GameRun;
@@ -271,32 +272,8 @@ std::string packFile(const std::string& name) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A property list nested as deep as the bytes allow: XML elements, or binary arrays each holding
-// the next.
-std::string deepXmlPlist(int levels) {
-    std::string s = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key>";
-    for (int i = 0; i < levels; ++i) s += "<array>";
-    for (int i = 0; i < levels; ++i) s += "</array>";
-    return s + "</dict></plist>";
-}
-
-std::string deepBinaryPlist(uint32_t levels) {
-    std::string s = "bplist00";
-    std::vector<uint32_t> offsets;
-    auto be = [&](uint64_t v, int n) {
-        for (int i = n - 1; i >= 0; --i) s += char((v >> (8 * i)) & 0xff);
-    };
-    for (uint32_t i = 0; i < levels; ++i) {
-        offsets.push_back(uint32_t(s.size()));
-        s += char(i + 1 < levels ? 0xA1 : 0xA0);
-        if (i + 1 < levels) be(i + 1, 4);
-    }
-    const uint64_t table = s.size();
-    for (uint32_t o : offsets) be(o, 4);
-    s += std::string(6, '\0') + char(4) + char(4);
-    be(levels, 8), be(0, 8), be(table, 8);
-    return s;
-}
+using hostile::deepBinaryPlist;
+using hostile::deepXmlPlist;
 
 // One short clip of the pack over and over: a few megabytes that decode to many minutes.
 std::string endlessClip() {

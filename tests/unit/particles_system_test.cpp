@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/HostilePlists.h"
 #include "render_fake_device.h"
 #include "sprig/FileUtils.h"
 #include "sprig/Log.h"
@@ -308,39 +309,8 @@ TEST_F(Particles, MissingOrBrokenFileGivesAnEmptySystemReportedOnce) {
 // Hostile files: nested far deeper, or far larger, than any particle file. The property-list
 // library recurses per level and would overflow the stack; such files are refused before it sees
 // them, with the reason in the log line, and the game gets an empty system.
-std::string deepXml(int levels) {
-    std::string s = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key>";
-    for (int i = 0; i < levels; ++i) s += "<array>";
-    for (int i = 0; i < levels; ++i) s += "</array>";
-    return s + "</dict></plist>";
-}
-
-// Binary: each object an array holding the next; the last one empty.
-std::string deepBinary(uint32_t levels) {
-    std::string s = "bplist00";
-    std::vector<uint32_t> offsets;
-    auto be = [&](uint64_t v, int n) {
-        for (int i = n - 1; i >= 0; --i) s += char((v >> (8 * i)) & 0xff);
-    };
-    for (uint32_t i = 0; i < levels; ++i) {
-        offsets.push_back(uint32_t(s.size()));
-        if (i + 1 < levels) {
-            s += char(0xA1);
-            be(i + 1, 4);
-        } else {
-            s += char(0xA0);
-        }
-    }
-    const uint64_t table = s.size();
-    for (uint32_t o : offsets) be(o, 4);
-    s += std::string(6, '\0');
-    s += char(4);  // offset size
-    s += char(4);  // reference size
-    be(levels, 8);
-    be(0, 8);  // the top object
-    be(table, 8);
-    return s;
-}
+using hostile::deepBinaryPlist;
+using hostile::deepXmlPlist;
 
 TEST_F(Particles, FilesBeyondAnyParticleFileAreRefusedBeforeTheyAreParsed) {
     struct Case {
@@ -350,10 +320,10 @@ TEST_F(Particles, FilesBeyondAnyParticleFileAreRefusedBeforeTheyAreParsed) {
     };
     const std::string filler(ParticleConfig::kMaxFileBytes, 'x');
     const Case cases[] = {
-        {"deep.plist", deepXml(50000), "nested"},
-        {"deep-binary.plist", deepBinary(100000), "objects"},
+        {"deep.plist", deepXmlPlist(50000), "nested"},
+        {"deep-binary.plist", deepBinaryPlist(100000), "objects"},
         // Not quite the binary signature: read as XML, so judged as XML.
-        {"deep-not-binary.plist", "bplist01" + deepXml(50000), "nested"},
+        {"deep-not-binary.plist", "bplist01" + deepXmlPlist(50000), "nested"},
         {"large.plist", plistXml({{"maxParticles", integer(5)}, {"padding", text(filler)}}), "larger than"},
     };
     for (const Case& c : cases) {
