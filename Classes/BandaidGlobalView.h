@@ -17,7 +17,8 @@ public:
     static constexpr int kDesignCount = 10;
     static constexpr int kFirstDesignTag = 3001;  // design N carries tag 3000 + N
 
-    // Not used in play (stage 3 adds the layer itself); a scene holding a new picker.
+    // A scene holding a new picker: not used in play (stage 3 adds the layer itself), but the
+    // harness can start it (--start-scene BandaidGlobalView) and the gates soak it on its own.
     static sprig::Scene* scene();
     static BandaidGlobalView* create();
     // Builds and opens the picker; false only when the engine layer fails.

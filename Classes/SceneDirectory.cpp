@@ -1,6 +1,7 @@
 #include "SceneDirectory.h"
 
 #include "AppDelegate.h"
+#include "BandaidGlobalView.h"
 #include "Design.h"
 #include "HelloWorld.h"
 #include "Lvel_screen.h"
@@ -25,6 +26,7 @@ const Entry kScenes[] = {
     {"Playarea1", &Playarea1::scene},
     {"Playarea2", &Playarea2::scene},
     {"Playarea3", &Playarea3::scene},
+    {"BandaidGlobalView", &BandaidGlobalView::scene},  // the picker alone; in play stage 3 lays it
     {"Playarea4", &Playarea4::scene},
     {"give_me_high_five", &give_me_high_five::scene},
     {"Design", &Design::scene},

@@ -73,6 +73,19 @@ const std::vector<SceneRoute>& scenes() {
     return table;
 }
 
+// The scenes on the road: those whose route reaches them without a harness jump (start-scene).
+// The tour below passes through all of them; a scene only a jump reaches (the band-aid picker on
+// its own) is walked by its own route in the soak.
+std::vector<SceneRoute> roadScenes() {
+    std::vector<SceneRoute> out;
+    for (const SceneRoute& r : scenes()) {
+        bool jumps = false;
+        for (const std::string& c : r.commands) jumps = jumps || c.rfind("start-scene", 0) == 0;
+        if (!jumps) out.push_back(r);
+    }
+    return out;
+}
+
 // The route of the last scene, which passes through the ones above it, then time to settle.
 // roadOnly stops at the first harness jump (start-scene), which reaches its scene whatever is
 // broken on the road before it.
@@ -249,7 +262,7 @@ TEST_P(BrokenAsset, IsReportedOnceAndTheGamePlaysOn) {
         ASSERT_FALSE(scenesEntered(run).empty()) << run;
         EXPECT_EQ(scenesEntered(run).back(), c.asset.reaches) << run;
     } else {
-        for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+        for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     }
 }
 
@@ -259,7 +272,7 @@ TEST(Faults, TheWholePackTourReachesEverySceneAndReportsNothing) {
     // The baseline the cases above are measured against.
     GameRun run = scenario::play(tourScript());
     ASSERT_TRUE(endedCleanly(run)) << run;
-    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
 }
 
@@ -312,7 +325,7 @@ TEST_P(HostileAsset, IsRefusedWithOneLineAndTheGamePlaysOn) {
     for (const auto& l : run.lines("log"))
         named += l.detail.find(c.asset) != std::string::npos && l.detail.find(c.reason) != std::string::npos;
     EXPECT_EQ(named, 1) << "one log line should name " << c.asset << " and say \"" << c.reason << "\"\n" << run;
-    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileAsset, ::testing::ValuesIn(kHostile),
@@ -414,7 +427,7 @@ TEST_P(HostWithout, EveryCallIsReportedMissingAndTheGamePlaysOn) {
     ASSERT_TRUE(endedCleanly(run)) << run;
     EXPECT_GE(countLines(run, "host", "missing " + method), 1) << run;
     EXPECT_EQ(countLines(run, "host", method), 0) << run;
-    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostWithout,
@@ -496,7 +509,7 @@ TEST_P(WritableFolder, WritesFailWithOneLogLineAndTheOldStoreSurvives) {
     EXPECT_EQ(complaints, 1) << run;
     // What was set still holds for this session: language 8 shows the Arabic title.
     EXPECT_TRUE(run.dump("title").findImage("arabik.png")) << run.dump("title");
-    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     // The store from before is whole, and no temporary file was left beside it.
     EXPECT_EQ(readAll(after.path() + "/UserDefault.json"), old);
     for (const auto& e : fs::directory_iterator(after.path()))
@@ -594,7 +607,7 @@ TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
     // A screenshot too, so the GL stack is up while the calls are watched.
     GameRun run = scenario::play(tourScript("wait 1\nscreenshot title.png\n"), o);
     ASSERT_TRUE(endedCleanly(run)) << run;
-    for (const SceneRoute& s : scenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     // The only socket calls allowed are the C library's user-database lookups (the GL driver
     // asks for the home folder), which try the local name-service cache: no network, no bus,
     // no sound or display server.
