@@ -50,6 +50,13 @@ void CharacterLayer::breathe(TovLayer* layer, float to) {
         TovSequence::applySequence(TovScaleTo::applyScale(1.0f, 1.0f), TovScaleTo::applyScale(1.0f, to), nullptr)));
 }
 
+void CharacterLayer::addBackground() {
+    Vec2 centre = Layout::point(384, 512);
+    background = TovImage::imageAdd(this, "background.png", centre.x, centre.y);
+    background->applyScaleX(widthScale);
+    background->applyScaleY(heightScale);
+}
+
 void CharacterLayer::addBreathingLayers(float bodyFaceHair, float frontBreath) {
     bodyLayer = TovLayer::layerAdd(this);
     faceLayer = TovLayer::layerAdd(this);

@@ -7,6 +7,7 @@
 #include "CharacterRig.h"
 #include "XTLayer.h"
 
+class TovImage;
 class TovLayer;
 
 // How far each part glides towards the finger, as a fraction of the way from its rest point.
@@ -67,6 +68,8 @@ protected:
 
     // The window size and the canvas factors, stored at build time.
     void storeWindowSize();
+    // "background.png" over the whole window (canvas-scaled at the layout centre), the first child.
+    void addBackground();
     // Body, face, hair and front layer, each the window's size at the origin, breathing for ever
     // between 1.0 and bodyFaceHair (front: frontBreath) every second.
     void addBreathingLayers(float bodyFaceHair, float frontBreath);
@@ -92,6 +95,7 @@ protected:
 
     int characterNumber() const { return rig.character; }
 
+    TovImage* background = nullptr;
     TovLayer* bodyLayer = nullptr;
     TovLayer* faceLayer = nullptr;
     TovLayer* hairLayer = nullptr;

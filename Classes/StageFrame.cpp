@@ -73,10 +73,7 @@ bool StageFrame::init() {
     setTouchEnabled(true);
     storeWindowSize();
 
-    Vec2 centre = Layout::point(384, 512);
-    background = TovImage::imageAdd(this, "background.png", centre.x, centre.y);
-    background->applyScaleX(widthScale);
-    background->applyScaleY(heightScale);
+    addBackground();
 
     addBreathingLayers(1.005f, 1.01f);
 

@@ -200,7 +200,6 @@ protected:
     int nextFoodTag = 0;
 
     // Nodes (owned by the scene graph).
-    TovImage* background = nullptr;
     TovImage* hintBanner = nullptr;
     TovParticle* rewardParticle = nullptr;
     TovButtonImage* kitButton = nullptr;

@@ -102,10 +102,7 @@ bool give_me_high_five::init() {
     storeWindowSize();
     sound().setBackgroundMusicVolume(0.1f);
 
-    Vec2 centre = Layout::point(384, 512);
-    background = TovImage::imageAdd(this, "background.png", centre.x, centre.y);
-    background->applyScaleX(widthScale);
-    background->applyScaleY(heightScale);
+    addBackground();
 
     addBreathingLayers(1.005f, 1.01f);
     buildHand();

@@ -61,7 +61,6 @@ private:
 
     int highFiveDone = 0;  // 1 once the hand has been hit; never reset
 
-    TovImage* background = nullptr;
     TovImage* hand = nullptr;
     sprig::Label* handLabel = nullptr;
     TovParticle* burst = nullptr;
