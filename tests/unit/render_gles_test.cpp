@@ -52,6 +52,23 @@ protected:
         context.reset();
     }
 
+    // The centre pixel of an 8 x 8 offscreen target cleared to `under`, after one full quad of
+    // colour c drawn over it with blend.
+    Px drawnOver(uint32_t target, Color4F under, BlendFunc blend, Color4B c) {
+        renderer->beginTarget(target, 0, 0, 8, 8, 8, 8);
+        renderer->clear(under);
+        Vertex q[4];
+        rectQuad(q, 0, 0, 8, 8, c);
+        renderer->drawQuad(nullptr, blend, q);
+        renderer->endTarget();
+        Image picture;
+        if (!renderer->readTarget(target, 8, 8, picture)) {
+            ADD_FAILURE() << "the target could not be read back";
+            return {};
+        }
+        return at(picture, 4, 4);
+    }
+
     std::unique_ptr<GraphicsContext> context;
     std::unique_ptr<Renderer> renderer;
 };
@@ -146,15 +163,7 @@ TEST_F(RenderGles, AlphaInATransparentTargetIsOverForEveryBlend) {
     };
     for (const Case& c : {Case{"straight", BlendFunc::straight(), {255, 0, 0, 128}},
                           Case{"premultiplied", BlendFunc::premultiplied(), {128, 0, 0, 128}}}) {
-        renderer->beginTarget(target, 0, 0, 8, 8, 8, 8);
-        renderer->clear({0, 0, 0, 0});
-        Vertex q[4];
-        rectQuad(q, 0, 0, 8, 8, c.c);
-        renderer->drawQuad(nullptr, c.blend, q);
-        renderer->endTarget();
-        Image picture;
-        ASSERT_TRUE(renderer->readTarget(target, 8, 8, picture));
-        expectNear(at(picture, 4, 4), {128, 0, 0, 128}, c.name);
+        expectNear(drawnOver(target, {0, 0, 0, 0}, c.blend, c.c), {128, 0, 0, 128}, c.name);
     }
     renderer->device().destroyTarget(target);
 }
@@ -178,15 +187,7 @@ TEST_F(RenderGles, ChosenBlendFactorsApplyToAlphaToo) {
     for (const Case& c : {Case{"opaque eraser", eraser, {0, 0, 255, 255}, {0, 0, 0, 0}},
                           Case{"half eraser", eraser, {0, 0, 128, 128}, {0, 127, 0, 127}},
                           Case{"paint over paint", BlendFunc::premultiplied(), {128, 0, 0, 128}, {128, 127, 0, 255}}}) {
-        renderer->beginTarget(target, 0, 0, 8, 8, 8, 8);
-        renderer->clear({0, 1, 0, 1});
-        Vertex q[4];
-        rectQuad(q, 0, 0, 8, 8, c.c);
-        renderer->drawQuad(nullptr, c.blend, q);
-        renderer->endTarget();
-        Image picture;
-        ASSERT_TRUE(renderer->readTarget(target, 8, 8, picture));
-        expectNear(at(picture, 4, 4), c.want, c.name);
+        expectNear(drawnOver(target, {0, 1, 0, 1}, c.blend, c.c), c.want, c.name);
     }
     renderer->device().destroyTarget(target);
 }
