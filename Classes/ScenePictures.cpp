@@ -1,6 +1,5 @@
 #include "ScenePictures.h"
 
-#include "sprig/FileUtils.h"
 #include "sprig/TextureCache.h"
 
 namespace ScenePictures {
@@ -28,12 +27,9 @@ const char* nextOf(const std::string& scene) {
 }
 
 void prefetch(const std::string& scene, int character) {
-    // The series list frame numbers past the last frame the pack draws; only names that resolve
-    // are asked for.
-    const auto inPack = [](const std::string& name) {
-        return !sprig::FileUtils::instance().fullPath(name).empty();
-    };
-    const std::vector<std::string> names = picturesOf(scene, character, inPack);
+    // The series list frame numbers past the last frame the pack draws; the cache passes over
+    // names that do not resolve, so they are not looked up here as well.
+    const std::vector<std::string> names = picturesOf(scene, character, [](const std::string&) { return true; });
     if (!names.empty()) sprig::TextureCache::instance().prefetch(names);
 }
 
