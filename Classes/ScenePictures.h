@@ -95,6 +95,10 @@ inline const std::vector<Row> kRows = {
         "hint10.png", "ice.png", "iteam_btn_10.png", "iteam_btn_11.png", "iteam_btn_12.png",
         "iteam_btn_13.png", "nose_hair_1.png", "nose_hair_2.png", "plucker1.png", "red_injury_1.png",
         "share_prev_btn.png", "waccume_obj.png"}},
+    {"BandaidGlobalView", 0, {"bandaid_board.png", "bandaid_close_button.png", "bandaid_thumb_1.png",
+        "bandaid_thumb_10.png", "bandaid_thumb_2.png", "bandaid_thumb_3.png", "bandaid_thumb_4.png",
+        "bandaid_thumb_5.png", "bandaid_thumb_6.png", "bandaid_thumb_7.png", "bandaid_thumb_8.png",
+        "bandaid_thumb_9.png", "black_trans_bg.png"}},
     {"Playarea3", 1, {"red_injury_2.png", "swelling.png"}},
     {"Playarea3", 2, {"green_dust_3.png", "greenswelling.png", "red_injury_3.png"}},
     {"Playarea3", 3, {"red_injury_2.png", "red_injury_3.png", "swelling.png"}},
@@ -135,6 +139,7 @@ inline const std::vector<Piece> kPieces = {
     {"Playarea1", "StageFrame"},   {"Playarea2", "StageFrame"},   {"Playarea3", "StageFrame"},
     {"Playarea4", "StageFrame"},   {"Playarea1", "CharacterRig"}, {"Playarea2", "CharacterRig"},
     {"Playarea3", "CharacterRig"}, {"Playarea4", "CharacterRig"}, {"give_me_high_five", "CharacterRig"},
+    {"Playarea3", "BandaidGlobalView"},  // stage 3 lays the picker over itself at every band-aid
 };
 
 // Numbered frames of a piece: pattern takes the character, then a frame number from first to
