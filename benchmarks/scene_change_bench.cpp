@@ -23,7 +23,7 @@
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
 #include "sprig/Sprig.h"
-#include "sprig/Window.h"
+#include "desktop/SdlWindow.h"
 
 namespace {
 

@@ -45,8 +45,9 @@ std::string replayCommandLine(const sprig::Options& o, uint32_t seed, const std:
         if (a == b) s += " --set " + shellQuoted(std::string(key) + "=" + std::to_string(a));
     }
     for (auto& [key, value] : o.defaults) {
+        const std::string& name = key;  // clang 14 cannot capture a structured binding
         bool listed = std::any_of(std::begin(kStoreKeysRead), std::end(kStoreKeysRead),
-                                  [&](const char* k) { return key == k; });
+                                  [&](const char* k) { return name == k; });
         if (!listed) s += " --set " + shellQuoted(key + "=" + std::to_string(value));
     }
     if (!o.dataDir.empty()) s += " --data " + shellQuoted(o.dataDir);

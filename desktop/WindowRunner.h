@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sprig/Harness.h"
-#include "sprig/Window.h"
+#include "Window.h"
 
 namespace sprig {
 class Application;

@@ -19,7 +19,8 @@
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
 #include "sprig/Sprig.h"
-#include "sprig/Window.h"
+#include "desktop/SdlWindow.h"
+#include "system/SystemServices.h"
 
 #ifndef MT_DEFAULT_ASSET_DIR
 #define MT_DEFAULT_ASSET_DIR "assets"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
         for (auto& [key, value] : opt.defaults) defaults.setIntegerForKey(key, value);
         defaults.flush();
     }
+    sprig::installSystemServices();  // names the engine's worker threads
     sprig::Platform& platform = sprig::Platform::instance();
     platform.setLanguage(opt.language);
     const uint32_t seed = opt.seed ? *opt.seed : (window ? seedFromClock() : 1u);

@@ -1,6 +1,7 @@
 # Fails when a library in LIBS (static archives, ;-separated) uses a symbol of a desktop backend's
-# libraries: SDL, FFmpeg or EGL. Run as: cmake -DNM=nm -DLIBS=a.a;b.a -P CheckLayering.cmake
-set(forbidden "^(SDL_|av_|avcodec_|avformat_|avio_|swr_|egl)")
+# libraries (SDL, FFmpeg or EGL) or a process service the platform layer owns (thread names, heap
+# tuning: engine/src/platform/system). Run as: cmake -DNM=nm -DLIBS=a.a;b.a -P CheckLayering.cmake
+set(forbidden "^(SDL_|av_|avcodec_|avformat_|avio_|swr_|egl|mallopt$|pthread_setname_np$)")
 set(bad "")
 foreach(lib ${LIBS})
   execute_process(COMMAND ${NM} -u --format=just-symbols ${lib} OUTPUT_VARIABLE out RESULT_VARIABLE rc
@@ -18,6 +19,6 @@ endforeach()
 if(bad)
   list(REMOVE_DUPLICATES bad)
   string(REPLACE ";" "\n  " bad "${bad}")
-  message(FATAL_ERROR "layering: backend symbols used outside the backends:\n  ${bad}")
+  message(FATAL_ERROR "layering: backend or system symbols used outside the platform layer:\n  ${bad}")
 endif()
-message(STATUS "layering: ${LIBS} use no SDL, FFmpeg or EGL symbol")
+message(STATUS "layering: ${LIBS} use no SDL, FFmpeg, EGL or process-service symbol")

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "sprig/Director.h"
-#include "sprig/JniHost.h"
+#include "jni/JniHost.h"
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
 #include "sprig/Platform.h"

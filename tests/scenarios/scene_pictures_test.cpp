@@ -84,8 +84,10 @@ std::string correctedRows(const std::string& scene, const std::map<int, Pictures
         own[c].insert(names.begin(), names.end());
     }
     Pictures shared = own.begin()->second;
-    for (const auto& [c, names] : own)
+    for (const auto& entry : own) {
+        const Pictures& names = entry.second;
         std::erase_if(shared, [&names](const std::string& p) { return !names.count(p); });
+    }
     std::string rows = shared.empty() ? "" : rowText(scene, 0, shared);
     for (const auto& [c, names] : own) {
         Pictures extra;

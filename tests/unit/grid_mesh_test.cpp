@@ -347,7 +347,7 @@ TEST_F(GridMeshes, FadingTilesShrinkAboutTheirCentresAsTheWavePasses) {
          [] {
              return FadeOutBLTiles::create(1, {4, 4});
          },
-         0.5f, 3, 3, std::pow(4.0f / 6, 6), false},
+         0.5f, 3, 3, static_cast<float>(std::pow(4.0f / 6, 6)), false},
         {"bl_origin_stays",
          [] {
              return FadeOutBLTiles::create(1, {4, 4});
@@ -368,7 +368,7 @@ TEST_F(GridMeshes, FadingTilesShrinkAboutTheirCentresAsTheWavePasses) {
          [] {
              return FadeOutDownTiles::create(1, {4, 4});
          },
-         0.5f, 0, 3, std::pow(2.0f / 3, 6), true},
+         0.5f, 0, 3, static_cast<float>(std::pow(2.0f / 3, 6)), true},
         {"down_bottom_row_stays",
          [] {
              return FadeOutDownTiles::create(1, {4, 4});

@@ -98,6 +98,7 @@ private:
     void setPendingScene(Scene* s);
     void deliverInput();
     void sendKeyBack(Node* n);
+    void sendMoveSet();
 
     Size m_designSize{320, 480};
     int m_frameW = 640, m_frameH = 960;
@@ -117,6 +118,10 @@ private:
     };
     std::vector<std::function<void()>> m_input;
     std::vector<RefPtr<Touch>> m_activeTouches;
+    // Moves of different fingers queued for the same frame reach the handlers as one set, as a
+    // phone reports them: a pinch is a set of two touches. Anything else queued after a move
+    // sends the set first, so the order of events holds.
+    std::vector<RefPtr<Touch>> m_moveSet;
     std::function<Renderer*()> m_rendererFactory;
     std::function<void()> m_backKeyHook;
     Renderer* m_renderer = nullptr;

@@ -1,6 +1,7 @@
 // Platform services behind small interfaces: persistent user defaults, language, time of day,
 // random numbers, open-URL, and the host's static-method facility.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,6 +80,14 @@ public:
     void seedRandom(uint32_t seed) { m_rng.seed(seed); }
     uint32_t random32() { return static_cast<uint32_t>(m_rng()); }
 
+    // Names the calling thread for profilers and debuggers through what the program installed
+    // (setThreadNamer; the desktop and headless programs install the system's); else nothing.
+    // Set it before the first worker thread starts.
+    void setThreadNamer(void (*namer)(const char* name)) { m_threadNamer.store(namer); }
+    void nameThisThread(const char* name) const {
+        if (auto* namer = m_threadNamer.load()) namer(name);
+    }
+
     void setHost(std::unique_ptr<HostBridge> h) { m_host = std::move(h); }
     HostBridge* host() { return m_host.get(); }
     // Hands the text to the host unchanged; logged as "open-url".
@@ -93,6 +102,7 @@ private:
     std::mt19937 m_rng{1};
     std::unique_ptr<HostBridge> m_host;
     bool m_finished = false;
+    std::atomic<void (*)(const char*)> m_threadNamer{nullptr};
 };
 
 // Looks up and calls a host static method, logging "host METHOD" or "host missing METHOD".

@@ -3,7 +3,7 @@
 // float: an eased move must end on its target, not a rounding error beside it.
 #include <cmath>
 
-#include "sprig/Actions.h"
+#include "sprig/Easing.h"
 #include "sprig/Log.h"
 
 namespace sprig {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sprig/Actions.h"
+#include "sprig/IntervalActions.h"
 #include "sprig/Log.h"
 #include "sprig/Node.h"
 #include "sprig/Scheduler.h"

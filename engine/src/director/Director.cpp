@@ -22,23 +22,13 @@ Director& Director::instance() {
 
 Director::Director() = default;
 
-namespace {
-
-// Moves of different fingers queued for the same frame reach the handlers as one set, as a
-// phone reports them: a pinch is a set of two touches. The director is a singleton, so the set
-// waiting to be sent lives here. Anything else queued after a move sends the set first, so the
-// order of events holds.
-std::vector<RefPtr<Touch>> s_moveSet;
-
-void sendMoveSet(Director& d, TouchDispatcher& touches) {
-    if (s_moveSet.empty()) return;
+void Director::sendMoveSet() {
+    if (m_moveSet.empty()) return;
     TouchSet set;
-    for (auto& t : s_moveSet) set.push_back(t.get());
-    if (!d.isTransitionRunning() && d.runningScene()) touches.dispatch(TouchPhase::Moved, set);
-    s_moveSet.clear();
+    for (auto& t : m_moveSet) set.push_back(t.get());
+    if (!isTransitionRunning() && m_running) m_touches.dispatch(TouchPhase::Moved, set);
+    m_moveSet.clear();
 }
-
-}  // namespace
 
 void Director::reset() {
     Director& d = instance();
@@ -61,7 +51,7 @@ void Director::reset() {
     d.m_stack.clear();
     d.m_input.clear();
     d.m_activeTouches.clear();
-    s_moveSet.clear();
+    d.m_moveSet.clear();
     d.m_touches.removeAll();
     AutoreleasePool::instance().drain();
     TextureCache::instance().removeAllTextures();
@@ -227,7 +217,7 @@ void Director::setNextScene() {
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 world) {
     m_input.push_back([this, phase, id, world] {
-        if (phase != TouchPhase::Moved) sendMoveSet(*this, m_touches);
+        if (phase != TouchPhase::Moved) sendMoveSet();
         auto it = std::find_if(m_activeTouches.begin(), m_activeTouches.end(),
                                [&](const RefPtr<Touch>& t) { return t->id() == id; });
         RefPtr<Touch> touch;
@@ -240,13 +230,13 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 world) {
             touch = *it;
             // A finger that moves twice in one frame sends the set it is in before its next move.
             if (phase == TouchPhase::Moved &&
-                std::any_of(s_moveSet.begin(), s_moveSet.end(), [&](auto& t) { return t == touch; }))
-                sendMoveSet(*this, m_touches);
+                std::any_of(m_moveSet.begin(), m_moveSet.end(), [&](auto& t) { return t == touch; }))
+                sendMoveSet();
             if (phase != TouchPhase::Cancelled) touch->moveTo(world);
             if (phase != TouchPhase::Moved) m_activeTouches.erase(it);
         }
         if (phase == TouchPhase::Moved) {
-            s_moveSet.push_back(touch);
+            m_moveSet.push_back(touch);
             return;
         }
         if (isTransitionRunning() || !m_running) return;
@@ -263,7 +253,7 @@ void Director::sendKeyBack(Node* n) {
 
 void Director::queueBackKey() {
     m_input.push_back([this] {
-        sendMoveSet(*this, m_touches);
+        sendMoveSet();
         if (m_running && !isTransitionRunning()) {
             RefPtr<Scene> s = m_running;
             sendKeyBack(s.get());
@@ -274,7 +264,7 @@ void Director::queueBackKey() {
 
 void Director::queueTask(std::function<void()> task) {
     m_input.push_back([this, task = std::move(task)] {
-        sendMoveSet(*this, m_touches);
+        sendMoveSet();
         task();
     });
 }
@@ -284,7 +274,7 @@ void Director::deliverInput() {
     std::vector<std::function<void()>> input;
     input.swap(m_input);
     for (auto& f : input) f();
-    sendMoveSet(*this, m_touches);
+    sendMoveSet();
 }
 
 void Director::mainLoop(bool draw) {

@@ -1,7 +1,5 @@
 #include "sprig/TextureCache.h"
 
-#include <pthread.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -11,6 +9,7 @@
 
 #include "sprig/FileUtils.h"
 #include "sprig/Log.h"
+#include "sprig/Platform.h"
 #include "sprig/Renderer.h"
 
 namespace sprig {
@@ -65,9 +64,7 @@ struct TextureCache::Prefetcher {
     }
 
     void run() {
-#if defined(__linux__)
-        pthread_setname_np(pthread_self(), "sprig-decode");  // tells it apart in profiles
-#endif
+        Platform::instance().nameThisThread("sprig-decode");  // tells it apart in profiles
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stop || !queue.empty(); });

@@ -1,5 +1,5 @@
 // The desktop window: SDL2 video with a GLES 2.0 context, and the translation of mouse, touch,
-// keyboard and window events into the phone-like events of sprig/Window.h.
+// keyboard and window events into the phone-like events of Window.h.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <deque>
 
-#include "render/HeapTuning.h"
-#include "sprig/Window.h"
+#include "system/SystemServices.h"
+#include "desktop/SdlWindow.h"
 
 namespace sprig {
 

@@ -1,6 +1,6 @@
 // Picks the headless GL context: the surfaceless platform first (no window system at all), then
 // SDL's offscreen driver for EGL stacks without it.
-#include "render/HeapTuning.h"
+#include "system/SystemServices.h"
 #include "render/RenderLog.h"
 #include "sprig/GraphicsContext.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sprig/JniHost.h"
+#include "jni/JniHost.h"
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
 

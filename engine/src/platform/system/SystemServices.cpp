@@ -1,12 +1,29 @@
-#include "render/HeapTuning.h"
+#include "system/SystemServices.h"
 
 #include <cstdlib>  // brings in the C library's own definitions, __GLIBC__ among them
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <pthread.h>
 #endif
 
+#include "sprig/Platform.h"
+
 namespace sprig {
+
+namespace {
+
+void nameThisThread(const char* name) {
+#if defined(__GLIBC__)
+    pthread_setname_np(pthread_self(), name);  // at most 15 characters; longer names are refused
+#else
+    (void)name;
+#endif
+}
+
+}  // namespace
+
+void installSystemServices() { Platform::instance().setThreadNamer(&nameThisThread); }
 
 void keepHeapForGlDriver() {
 #if defined(__GLIBC__)

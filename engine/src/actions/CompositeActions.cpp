@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sprig/Actions.h"
+#include "sprig/CompositeActions.h"
+#include "sprig/IntervalActions.h"
 #include "sprig/Log.h"
 #include "sprig/Node.h"
 #include "sprig/Scheduler.h"

@@ -1,6 +1,7 @@
-// A desktop window with a GLES 2 context, whose input arrives in the vocabulary of a phone:
-// touches with finger ids, the hardware back key, going to the background and coming back.
-// The window knows nothing of what runs in it; a runner polls its events and hands them on.
+// A window with a GLES 2 context (the desktop's SDL window, the browser's canvas), whose input
+// arrives in the vocabulary of a phone: touches with finger ids, the hardware back key, going to
+// the background and coming back. The window knows nothing of what runs in it; a runner polls its
+// events and hands them on. The backends make them (desktop/SdlWindow.h, web/WebPlatform.h).
 //
 // How desktop input maps:
 // - the left mouse button is a finger (normally 0); moves are sent only while it is held;
@@ -11,22 +12,11 @@
 // - losing the focus or being minimised sends the held fingers' cancels, then Background;
 //   regaining both sends Foreground.
 #pragma once
-#include <memory>
-#include <string>
-
 #include "sprig/GraphicsContext.h"
 #include "sprig/Touch.h"
 #include "sprig/Types.h"
 
 namespace sprig {
-
-struct WindowSettings {
-    std::string title = "sprig";
-    int width = 640, height = 960;  // asked-for size; shrunk (keeping the shape) to fit the screen
-    bool resizable = true;
-    bool fullscreen = false;
-    bool vsync = true;
-};
 
 struct WindowEvent {
     enum class Kind {
@@ -57,12 +47,5 @@ public:
     // Nothing of the window can be seen (minimised or hidden): drawing is wasted.
     virtual bool isHidden() const = 0;
 };
-
-// True when a window system can be reached: DISPLAY or WAYLAND_DISPLAY is set.
-bool hasDisplay();
-
-// An SDL window with a GLES 2.0 context, current on return; screenTarget() is 0. Null with a
-// one-line reason in error when there is no display or the window or context cannot be made.
-std::unique_ptr<Window> createSdlWindow(const WindowSettings& settings, std::string& error);
 
 }  // namespace sprig

@@ -1,0 +1,17 @@
+// The operating system's process-level services that the core must not call itself: naming
+// threads and tuning the C library's heap. The headless and desktop backends use them; a program
+// installs the thread naming once at start (installSystemServices).
+#pragma once
+
+namespace sprig {
+
+// Gives the core's Platform a way to name its worker threads (pthread_setname_np where the C
+// library has it, nothing elsewhere). Call before the first worker starts; later calls do nothing.
+void installSystemServices();
+
+// Keeps the C library from handing freed heap memory back to the system: the GL driver frees and
+// reallocates tens of megabytes every frame, and returning them makes each frame fault the same
+// pages in again. Called before the first GL context is made; later calls do nothing.
+void keepHeapForGlDriver();
+
+}  // namespace sprig
