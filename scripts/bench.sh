@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dir=${MT_BENCH_BUILD:-build/release}
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMT_BENCHMARKS=ON >/dev/null
+cmake --preset release -B "$dir" -DMT_BENCHMARKS=ON >/dev/null
 cmake --build "$dir" -j "$(nproc)" >/dev/null
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 out=$dir/bench

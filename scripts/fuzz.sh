@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang with libFuzzer, ASan and UBSan, in build/fuzz; the main builds are
-# untouched) and runs each for SECONDS (default 30), several side by side. Fails when a target
+# Builds the whole tree with clang, instrumented for libFuzzer with ASan and UBSan, and the fuzz
+# targets (the fuzz preset, in build/fuzz; the gcc builds are untouched: this is also the test
+# command's check that clang compiles everything, warnings as errors), then runs each target for
+# SECONDS (default 30), several side by side. Fails when a target
 # finds a crash, a leak, a hang or a sanitizer report; the input that did it is kept in
 # build/fuzz/artifacts/ and the line to replay it is printed.
 #
@@ -14,13 +16,17 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 dir=build/fuzz
-cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DMT_FUZZ_SECONDS="$seconds" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# A build/fuzz made before the preset built the fuzz folder alone: it is configured afresh (what the
+# fuzzer found, in corpus/ and artifacts/, stays).
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$dir/CMakeCache.txt"; then
+  rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+fi
+cmake --preset fuzz -DMT_FUZZ_SECONDS="$seconds" >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 # One core a target; a two-core machine runs them two at a time.
 jobs=${MT_FUZZ_JOBS:-$(nproc)}
 echo "== fuzz ($seconds s a target, $jobs at once) =="
 status=0
-ctest --test-dir "$dir" -L fuzz -j "$jobs" --output-on-failure || status=$?
+ctest --preset fuzz -j "$jobs" || status=$?
 cat "$dir"/logs/*.summary 2>/dev/null || true
 exit "$status"

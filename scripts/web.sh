@@ -57,7 +57,7 @@ fi
 # --- the asset pack and the native game: a desktop build ----------------------------------------
 if [ -z "$native" ]; then
   native=$out/host
-  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMT_TESTS=OFF -DMT_BENCHMARKS=OFF >/dev/null
+  cmake --preset web-host -B "$native" >/dev/null
   cmake --build "$native" -j "$jobs" --target mellowtusk
 fi
 native=$(cd "$native" && pwd)
@@ -67,7 +67,7 @@ native=$(cd "$native" && pwd)
 rm -rf "$out/fonts" && python3 web/fonts.py "$out/fonts"
 
 # --- the bundle --------------------------------------------------------------------------------
-emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMT_WEB_DEPS_SRC="$src" \
+emcmake cmake --preset web -B "$out/wasm" -DMT_WEB_DEPS_SRC="$src" \
   -DMT_WEB_ASSETS="$native/assets" -DMT_WEB_FONTS="$out/fonts" >/dev/null
 cmake --build "$out/wasm" -j "$jobs"
 bundle=$out/wasm/bundle
