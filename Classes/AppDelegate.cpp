@@ -2,6 +2,7 @@
 
 #include "HelloWorld.h"
 #include "SceneDirectory.h"
+#include "sprig/RenderTexture.h"
 
 using namespace sprig;
 
@@ -50,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 Scene* AppDelegate::sceneNamed(const std::string& name) { return SceneDirectory::create(name); }
 
 void AppDelegate::applicationDidEnterBackground() {
+    RenderTexture::finishSaves();  // the system may end a backgrounded app without notice
     Director::instance().stopAnimation();
     SoundEngine& sound = SoundEngine::instance();
     sound.pauseBackgroundMusic();

@@ -119,8 +119,13 @@ Sprite* Design::makeBackground() {
     // would otherwise leave the player painting on nothing. It is loaded fresh (not through the
     // texture cache), so a picture saved since the last visit is the one shown.
     const std::string saved = FileUtils::instance().writablePath() + kSavedPicture;
+    Image picture;
+    if (RenderTexture::takeSavedPicture(saved, picture)) {  // just captured, still being written
+        Sprite* s = Sprite::createWithTexture(Texture::create(std::move(picture), saved));
+        s->setImageName(kSavedPicture);
+        return s;
+    }
     if (FileUtils::instance().isFileExist(saved)) {
-        Image picture;
         if (picture.loadPng(saved)) {
             Sprite* s = Sprite::createWithTexture(Texture::create(std::move(picture), saved));
             s->setImageName(kSavedPicture);

@@ -1,7 +1,7 @@
 // The high-five capture at 640 x 960 on whatever GL the machine has (llvmpipe here): the scene
-// drawn into a 320 x 480 render texture, read back, encoded as an RGB PNG and written through a
-// temporary file and a rename, as the game does it on the main thread. Counters split the time
-// into draw, read-back, encode (into memory-backed /dev/shm) and the rest of the write.
+// drawn into a 320 x 480 render texture and read back on the main thread, then encoded as an RGB
+// PNG and written through a temporary file and a rename on a worker, as the game does it.
+// Counters split the main thread's time into draw, read-back and hand-off, and give the worker's.
 //
 // The second benchmark asks whether the encode could leave the main thread without a dropped
 // frame: frames keep being stepped and drawn while a worker encodes and writes the picture, and
@@ -81,12 +81,14 @@ std::string tempPath(const char* dir, const char* name) {
     return std::string(dir) + "/mt-capture-" + std::to_string(::getpid()) + "-" + name;
 }
 
+// What the high five does on the main thread: the capture drawn, read back and handed to the
+// writer (RenderTexture::saveToFileInBackground). The worker's part (encode, sync, rename) is
+// waited for outside the timing and reported as worker_ms; the file's size as file_kb.
 void BM_CaptureToFile(benchmark::State& state) {
     Game game;
     if (!game.ready(state)) return;
     const std::string onDisk = tempPath("/tmp", "Image_Save.png");
-    const std::string inMemory = tempPath("/dev/shm", "Image_Save.png");
-    double draw = 0, readBack = 0, encode = 0, write = 0, total = 0;
+    double draw = 0, readBack = 0, handOff = 0, worker = 0, total = 0, fileKb = 0;
     for (auto _ : state) {
         sprig::Node* layer = game.layer();
         const sprig::Size size = layer->contentSize();
@@ -95,37 +97,49 @@ void BM_CaptureToFile(benchmark::State& state) {
         rt->begin();
         rt->visitNode(layer);
         rt->end();
+        const double queued = msSince(t);
+        rt->saveToFileInBackground(onDisk, false);
+        const double main = msSince(t);
+        state.PauseTiming();
+        auto w = Clock::now();
+        sprig::RenderTexture::finishSaves();
+        const double waited = msSince(w);
+        // The same capture again, split: the drawing waited for, then the read-back alone.
+        t = Clock::now();
+        rt->begin();
+        rt->visitNode(layer);
+        rt->end();
         uint8_t px[4];
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // the drawing itself, not its queueing
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
         const double drawn = msSince(t);
         t = Clock::now();
         sprig::Image img;
         rt->readImage(img);
         const double read = msSince(t);
-        t = Clock::now();
-        img.savePng(onDisk, false);
-        const double saved = msSince(t);
-        state.PauseTiming();
-        auto e = Clock::now();
-        img.savePng(inMemory, false);
-        const double encoded = msSince(e);
+        sprig::Image taken;
+        sprig::RenderTexture::takeSavedPicture(onDisk, taken);
+        if (FILE* f = std::fopen(onDisk.c_str(), "rb")) {
+            std::fseek(f, 0, SEEK_END);
+            fileKb = double(std::ftell(f)) / 1024;
+            std::fclose(f);
+        }
         sprig::AutoreleasePool::instance().drain();
         state.ResumeTiming();
         draw += drawn;
         readBack += read;
-        encode += encoded;
-        write += std::max(0.0, saved - encoded);
-        total += drawn + read + saved;
-        state.SetIterationTime((drawn + read + saved) / 1e3);
+        handOff += std::max(0.0, main - queued - read);
+        worker += waited;
+        total += main;
+        state.SetIterationTime(main / 1e3);
     }
     const double n = double(state.iterations());
     state.counters["draw_ms"] = draw / n;
     state.counters["readback_ms"] = readBack / n;
-    state.counters["encode_ms"] = encode / n;
-    state.counters["write_ms"] = write / n;
+    state.counters["handoff_ms"] = handOff / n;
+    state.counters["worker_ms"] = worker / n;
     state.counters["total_ms"] = total / n;
+    state.counters["file_kb"] = fileKb;
     std::remove(onDisk.c_str());
-    std::remove(inMemory.c_str());
 }
 BENCHMARK(BM_CaptureToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 

@@ -182,6 +182,59 @@ TEST_F(RenderTextureGl, SavesRgbAndRgbaThatReadBack) {
     }
 }
 
+// Saving in the background: the picture is handed over from memory exactly as its file decodes
+// once complete, the file replaces the earlier one only whole, and each is taken once.
+TEST_F(RenderTextureGl, BackgroundSaveHandsOverThePictureItsFileHolds) {
+    TempDir dir;
+    LogCapture log;
+    RenderTexture* rt = redOverBlue();
+    Sprite* veil = solidSprite(32, 32, {0, 64, 0, 128});  // leaves alpha below one
+    veil->setPosition(16, 16);
+    rt->begin();
+    rt->visitNode(veil);
+    rt->end();
+    for (bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "RGBA" : "RGB");
+        const std::string path = (dir.path() / "Image_Save.png").string();
+        { std::ofstream(path, std::ios::binary) << "previous picture"; }
+        log.lines.clear();
+        ASSERT_TRUE(rt->saveToFileInBackground(path, alpha));
+        EXPECT_EQ(log.count("save " + path + " ok"), 1);
+        Image taken, twice;
+        ASSERT_TRUE(RenderTexture::takeSavedPicture(path, taken));
+        EXPECT_FALSE(RenderTexture::takeSavedPicture(path, twice)) << "handed over once";
+        RenderTexture::finishSaves();
+        const std::string onDisk = readFile(path);
+        EXPECT_NE(onDisk, "previous picture");
+        Image file, again;
+        ASSERT_TRUE(file.loadPng(path));
+        ASSERT_TRUE(rt->saveToFileInBackground(path, alpha));
+        ASSERT_TRUE(RenderTexture::takeSavedPicture(path, again));
+        RenderTexture::finishSaves();
+        EXPECT_EQ(again.width, file.width);
+        EXPECT_EQ(again.height, file.height);
+        EXPECT_EQ(again.rgba, file.rgba) << "memory and file agree pixel for pixel";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "no temporary left";
+    }
+    EXPECT_EQ(log.count("failed"), 0);
+}
+
+// A folder that refuses the file is found before the hand-over: "failed", and nothing held.
+TEST(RenderTextureSave, BackgroundSaveIntoAMissingFolderFailsAtOnce) {
+    TempDir dir;
+    LogCapture log;
+    const std::string target = (dir.path() / "gone" / "Image_Save.png").string();
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    EXPECT_FALSE(rt->saveToFileInBackground(target, false));
+    EXPECT_EQ(log.count("save " + target + " failed"), 1);
+    Image taken;
+    EXPECT_FALSE(RenderTexture::takeSavedPicture(target, taken));
+    RenderTexture::finishSaves();
+    EXPECT_EQ(log.count("failed"), 1) << "reported once";
+    AutoreleasePool::instance().drain();
+}
+
 // The saved picture as another reader sees it: libpng's simplified reader (a different path from
 // the engine's loader) and, where it is installed, ImageMagick's identify.
 TEST_F(RenderTextureGl, SavedRgbPictureOpensInAnIndependentDecoder) {

@@ -39,6 +39,17 @@ public:
     // any texture cached for that path, so the next load shows the new picture. Without graphics
     // the blank picture is what gets saved, so the game's flow stays the same.
     bool saveToFile(const std::string& fullPath, bool withAlpha);
+    // The same, with only the read-back on this thread: the encode, sync and rename run on a
+    // worker. "save PATH ok" is logged once the write is under way (its temporary file made);
+    // a write that then fails logs "save PATH failed" when finishSaves() collects it. Until then
+    // takeSavedPicture(fullPath) hands over the picture exactly as the file will decode.
+    bool saveToFileInBackground(const std::string& fullPath, bool withAlpha);
+    // Waits until every picture saved in the background is complete on disk (the director calls
+    // it when a scene is left; the game when the app goes to the background). Main thread.
+    static void finishSaves();
+    // The picture last saved in the background to fullPath, as its file decodes; handed over
+    // once. False when none is held (then read the file).
+    static bool takeSavedPicture(const std::string& fullPath, Image& out);
 
     int pixelsWide() const { return m_pixelsW; }
     int pixelsHigh() const { return m_pixelsH; }

@@ -1,5 +1,6 @@
 // Textures: decoded pixels kept on the CPU and uploaded to the GPU on first draw, so a headless run
-// that never draws never touches GL. Pixels are RGBA8, top row first.
+// that never draws never touches GL. Pixels are RGBA8, top row first. A picture that can be
+// decoded again from its file keeps no CPU copy once uploaded.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,8 +22,10 @@ struct Image {
     bool premultiplied = false;
 
     // Decodes a PNG file with alpha premultiplied. False (and a cleared image) when the file is
-    // missing or not a readable PNG.
-    bool loadPng(const std::string& path);
+    // missing, not a regular file, larger than any picture at the size cap can be
+    // (FileUtils::kMaxReadBytes: it is not read then), or not a readable PNG; why, when given,
+    // says which for a log line.
+    bool loadPng(const std::string& path, std::string* why = nullptr);
     bool loadPngFromMemory(const uint8_t* data, size_t size);
     // The size a PNG file's header claims, read without decoding; false when the file is missing
     // or does not start like a PNG. The claim is checked again when the file is decoded.
@@ -56,7 +59,15 @@ public:
     int pixelsHigh() const { return m_image.height; }
     Size contentSize() const { return {float(m_image.width), float(m_image.height)}; }
     bool hasPremultipliedAlpha() const { return m_image.premultiplied; }
+    // The decoded pixels; their rgba is empty once a reloadable texture has been uploaded.
     const Image& image() const { return m_image; }
+    // The pixels can be decoded again from the file named by key() (the picture cache's
+    // textures): the CPU copy is dropped once the GPU holds them, and decoded again when a new
+    // renderer (a lost and remade GL context) needs them uploaded.
+    void setReloadable(bool reloadable);
+    bool reloadable() const { return m_reloadable; }
+    // The CPU copy of the pixels is held (not dropped after upload).
+    bool holdsPixels() const { return !m_image.rgba.empty(); }
     const std::string& key() const { return m_key; }
     // Texels that can show (see visibleTexels), found once when the texture is made; the whole
     // image for pictures whose pixels change later and for GPU-only textures. The renderer trims
@@ -76,6 +87,7 @@ public:
         m_handle = handle;
         m_owner = handle ? rendererSerial : 0;
         m_dirty = handle == 0;
+        dropPixelsIfUploaded();
     }
     void setPixelsChanged() {
         m_dirty = true;
@@ -87,6 +99,7 @@ public:
 
 private:
     Texture();
+    void dropPixelsIfUploaded();
 
     Image m_image;
     std::string m_key;
@@ -95,6 +108,8 @@ private:
     uint64_t m_owner = 0;  // serial of the Renderer whose device holds m_handle (0: none)
     bool m_dirty = true;
     bool m_gpuOnly = false;
+    bool m_reloadable = false;
+    bool m_reloadFailed = false;  // reported once
 };
 
 }  // namespace sprig

@@ -9,6 +9,7 @@
 #include "sprig/Particles.h"
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
+#include "sprig/RenderTexture.h"
 #include "sprig/Renderer.h"
 #include "sprig/Sprite.h"
 
@@ -32,6 +33,7 @@ void Director::sendMoveSet() {
 
 void Director::reset() {
     Director& d = instance();
+    RenderTexture::finishSaves();
     d.m_next.reset();
     if (d.m_running) {
         RefPtr<Scene> s = d.m_running;
@@ -173,6 +175,8 @@ void Director::transitionFinished(Scene* incoming) {
     trans->autorelease();
     if (Scene* out = trans->transitionOutgoing()) {
         bool stacked = std::any_of(m_stack.begin(), m_stack.end(), [&](auto& s) { return s.get() == out; });
+        // A scene is not left before the pictures saved while it ran are complete on disk.
+        RenderTexture::finishSaves();
         if (out->isRunning()) out->onExit();
         if (!stacked) out->cleanup();
     }
@@ -206,6 +210,7 @@ void Director::setNextScene() {
     }
     EventLog::instance().event("transition", "none 0 " + sceneName(next.get()));
     if (out) {
+        RenderTexture::finishSaves();
         if (out->isRunning()) out->onExit();
         if (!stacked) out->cleanup();
     }

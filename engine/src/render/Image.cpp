@@ -8,10 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "render/PngFile.h"
+#include "sprig/FileUtils.h"
 #include "sprig/Texture.h"
 
 namespace sprig {
@@ -20,6 +24,12 @@ namespace {
 
 // Corrupt headers can claim absurd sizes; refuse them before allocating.
 constexpr uint32_t kMaxSide = uint32_t(Image::kMaxSide);
+// The most libpng itself may take in one allocation. Decoding a picture at the size cap needs a
+// few rows (32 KB each at 16 bits a channel) and zlib's window; the pixels are ours. A chunk that
+// claims gigabytes is refused here, whatever libpng's own checks let through.
+constexpr size_t kMaxDecoderAllocation = size_t(1) << 20;
+// Ancillary chunks kept before giving up: their count is otherwise unbounded.
+constexpr png_uint_32 kMaxChunks = 64;
 
 struct MemoryReader {
     const uint8_t* data;
@@ -37,6 +47,12 @@ void pngWarning(png_structp, png_const_charp) {
     // event log free of noise from harmless files.
 }
 
+png_voidp decoderMalloc(png_structp, png_alloc_size_t n) {
+    return n <= kMaxDecoderAllocation ? std::malloc(n) : nullptr;  // libpng reports out of memory
+}
+
+void decoderFree(png_structp, png_voidp p) { std::free(p); }
+
 void readFromMemory(png_structp png, png_bytep out, png_size_t n) {
     auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
     if (n > r->size - r->pos) png_error(png, "truncated");
@@ -49,6 +65,12 @@ bool readHeader(png_structp png, png_infop info, MemoryReader* src, uint32_t* w,
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, src, readFromMemory);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_cache_max(png, kMaxChunks);
+    png_set_chunk_malloc_max(png, kMaxDecoderAllocation);
+    // Only the chunks a picture's pixels need are read (the header, palette, transparency and
+    // data); every other chunk, text and colour profiles among them, is skipped unread. libpng
+    // would otherwise allocate whatever length a text chunk declares before finding it absent.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     int depth = png_get_bit_depth(png, info);
@@ -75,7 +97,9 @@ bool readRows(png_structp png, png_bytepp rows) {
     return true;
 }
 
-// Writes rows (3 or 4 bytes a pixel) to an open file.
+// Writes rows (3 or 4 bytes a pixel) to an open file. zlib's level 2 with the "sub" filter on
+// every row: for drawn pictures (flat fills, soft gradients) that is about five times quicker than
+// the default level with adaptive filters, for files a few percent larger.
 bool writeRows(FILE* f, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return false;
@@ -91,6 +115,8 @@ bool writeRows(FILE* f, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows)
     png_init_io(png, f);
     png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 2);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -115,34 +141,30 @@ void clearImage(Image& img) {
 
 }  // namespace
 
-bool Image::loadPng(const std::string& path) {
+bool Image::loadPng(const std::string& path, std::string* why) {
     clearImage(*this);
-    // stdio rather than streams: a stream reading a folder throws, and loading must never throw.
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[16384];
-    size_t n = 0;
-    bool ok = true;
-    try {
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    } catch (const std::bad_alloc&) {
-        ok = false;
+    // At most the largest file a picture at the size cap can be; a larger one is not read at all.
+    std::string bytes;
+    const FileUtils::Read read = FileUtils::instance().readFile(path, bytes, FileUtils::kMaxReadBytes);
+    if (read != FileUtils::Read::Ok) {
+        if (why)
+            *why = read == FileUtils::Read::TooLarge
+                       ? "larger than " + std::to_string(FileUtils::kMaxReadBytes) + " bytes"
+                       : describe(read);
+        return false;
     }
-    ok = ok && !std::ferror(f);
-    std::fclose(f);
-    return ok && loadPngFromMemory(bytes.data(), bytes.size());
+    const bool ok = loadPngFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!ok && why) *why = "not a picture the decoder takes";
+    return ok;
 }
 
 bool Image::pngSize(const std::string& path, int& w, int& h) {
     w = h = 0;
     uint8_t head[24];
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
-    std::fclose(f);
     // The signature, then the IHDR chunk: length 13, type, width and height (big-endian).
-    if (!read || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (!FileUtils::instance().readHead(path, head, sizeof head) || png_sig_cmp(head, 0, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
     auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
     const uint32_t pw = be32(head + 16), ph = be32(head + 20);
     if (pw == 0 || ph == 0 || pw > 0x7fffffffu || ph > 0x7fffffffu) return false;
@@ -155,7 +177,8 @@ bool Image::loadPngFromMemory(const uint8_t* data, size_t size) {
     clearImage(*this);
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, nullptr,
+                                               decoderMalloc, decoderFree);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -198,7 +221,55 @@ bool Image::loadPngFromMemory(const uint8_t* data, size_t size) {
 }
 
 bool Image::savePng(const std::string& path, bool withAlpha) const {
-    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
+    PendingPng file;
+    return openPendingPng(path, file) && finishPendingPng(file, *this, withAlpha);
+}
+
+// The temporary file sits beside the target so the rename stays within one file system and
+// replaces the old file in one step.
+bool openPendingPng(const std::string& path, PendingPng& out, size_t reserveBytes) {
+    out = {};
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    fchmod(fd, 0644);  // mkstemp creates 0600; a saved picture is an ordinary user file
+    if (reserveBytes > 0) {
+        const int err = posix_fallocate(fd, 0, off_t(reserveBytes));
+        if (err != 0 && err != EINVAL && err != EOPNOTSUPP) {
+            close(fd);
+            unlink(tmp.c_str());
+            return false;
+        }
+    }
+    out.fd = fd;
+    out.tmp = std::move(tmp);
+    out.path = path;
+    return true;
+}
+
+size_t pngSizeBound(int w, int h, bool withAlpha) {
+    if (w <= 0 || h <= 0) return 0;
+    // Rows with their filter byte; deflate's stored blocks add 5 bytes per 16 KB at worst, the
+    // IDAT chunks 12 bytes per 8 KB, and the signature, header and end a few hundred at most.
+    const size_t raw = size_t(h) * (1 + size_t(w) * (withAlpha ? 4 : 3));
+    return raw + raw / 16384 * 5 + raw / 8192 * 12 + 1024;
+}
+
+void abandonPendingPng(PendingPng& file) {
+    if (file.fd >= 0) {
+        close(file.fd);
+        unlink(file.tmp.c_str());
+    }
+    file.fd = -1;
+}
+
+bool finishPendingPng(PendingPng& file, const Image& img, bool withAlpha) {
+    if (file.fd < 0) return false;
+    const int width = img.width, height = img.height;
+    if (width <= 0 || height <= 0 || img.rgba.size() != size_t(width) * size_t(height) * 4) {
+        abandonPendingPng(file);
+        return false;
+    }
 
     // RGBA keeps straight alpha, as PNG defines it. RGB shows the picture composited over black,
     // which for premultiplied pixels is their colour as stored.
@@ -209,11 +280,13 @@ bool Image::savePng(const std::string& path, bool withAlpha) const {
         out.resize(size_t(width) * height * channels);
         rows.resize(height);
     } catch (const std::bad_alloc&) {
+        abandonPendingPng(file);
         return false;
     }
     const size_t n = size_t(width) * height;
+    const bool premultiplied = img.premultiplied;
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t* s = &rgba[i * 4];
+        const uint8_t* s = &img.rgba[i * 4];
         uint8_t* d = &out[i * channels];
         uint32_t a = s[3];
         for (int c = 0; c < 3; ++c) {
@@ -226,28 +299,27 @@ bool Image::savePng(const std::string& path, bool withAlpha) const {
     }
     for (int y = 0; y < height; ++y) rows[y] = out.data() + size_t(y) * width * channels;
 
-    // The temporary file sits beside the target so the rename stays within one file system and
-    // replaces the old file in one step.
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    fchmod(fd, 0644);  // mkstemp creates 0600; a saved picture is an ordinary user file
-    FILE* f = fdopen(fd, "wb");
+    FILE* f = fdopen(file.fd, "wb");
     if (!f) {
-        close(fd);
-        unlink(tmp.c_str());
+        abandonPendingPng(file);
         return false;
     }
+    file.fd = -1;  // the stream owns it now
     bool ok = writeRows(f, uint32_t(width), uint32_t(height), withAlpha, rows.data());
-    ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = ok && std::fflush(f) == 0;
+    // Space reserved beyond the picture's end goes back.
+    const long written = ok ? std::ftell(f) : -1;
+    ok = ok && written >= 0 && ftruncate(fileno(f), off_t(written)) == 0;
+    ok = ok && fsync(fileno(f)) == 0;
     ok = (std::fclose(f) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    ok = ok && std::rename(file.tmp.c_str(), file.path.c_str()) == 0;
     if (!ok) {
-        unlink(tmp.c_str());
+        unlink(file.tmp.c_str());
         return false;
     }
 
     // Make the rename itself durable; failing here cannot tear the file, so it is not an error.
+    const std::string& path = file.path;
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/RenderLog.h"
 #include "sprig/Renderer.h"
 
 namespace sprig {
@@ -87,22 +88,44 @@ Texture* Texture::createForGpu(uint32_t handle, int w, int h) {
     return t;
 }
 
+void Texture::setReloadable(bool reloadable) {
+    m_reloadable = reloadable && !m_gpuOnly && !m_key.empty();
+    dropPixelsIfUploaded();
+}
+
+void Texture::dropPixelsIfUploaded() {
+    if (!m_reloadable || m_handle == 0 || m_dirty) return;
+    std::vector<uint8_t>().swap(m_image.rgba);  // frees the memory, not just the size
+}
+
 uint32_t Texture::gpuHandle() {
     Renderer* r = Renderer::current();
     if (!r) return 0;
     if (m_gpuOnly) return r->serial() == m_owner ? m_handle : 0;
-    if (m_image.width <= 0 || m_image.height <= 0 ||
-        m_image.rgba.size() != size_t(m_image.width) * size_t(m_image.height) * 4)
-        return 0;
+    const bool current = m_handle != 0 && m_owner == r->serial();
+    if (current && !m_dirty) return m_handle;
+    if (m_image.width <= 0 || m_image.height <= 0) return 0;
+    const size_t bytes = size_t(m_image.width) * size_t(m_image.height) * 4;
+    if (m_image.rgba.empty() && m_reloadable && !m_reloadFailed) {
+        // The GL context that held the pixels is gone: they come again from the file.
+        Image again;
+        if (again.loadPng(m_key) && again.width == m_image.width && again.height == m_image.height) {
+            m_image.rgba = std::move(again.rgba);
+        } else {
+            renderLog("cannot decode %s again for a new GL context; it is not drawn", m_key.c_str());
+            m_reloadFailed = true;
+        }
+    }
+    if (m_image.rgba.size() != bytes) return 0;
 
-    if (m_handle == 0 || m_owner != r->serial()) {
+    if (!current) {
         m_handle = r->device().createTexture(m_image.width, m_image.height, m_image.rgba.data());
         m_owner = m_handle ? r->serial() : 0;
-        m_dirty = false;
-    } else if (m_dirty) {
+    } else {
         r->updateTexture(m_handle, m_image.width, m_image.height, m_image.rgba.data());
-        m_dirty = false;
     }
+    m_dirty = m_handle == 0;
+    dropPixelsIfUploaded();
     return m_handle;
 }
 

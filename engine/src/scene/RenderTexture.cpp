@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/PictureWriter.h"
 #include "sprig/Assert.h"
 #include "sprig/Director.h"
 #include "sprig/Log.h"
@@ -143,6 +144,21 @@ bool RenderTexture::saveToFile(const std::string& fullPath, bool withAlpha) {
     if (ok) TextureCache::instance().removeTextureForKey(fullPath);
     EventLog::instance().event("save", fullPath + (ok ? " ok" : " failed"));
     return ok;
+}
+
+bool RenderTexture::saveToFileInBackground(const std::string& fullPath, bool withAlpha) {
+    Image img;
+    readImage(img);
+    const bool ok = PictureWriter::instance().start(fullPath, std::move(img), withAlpha);
+    if (ok) TextureCache::instance().removeTextureForKey(fullPath);
+    EventLog::instance().event("save", fullPath + (ok ? " ok" : " failed"));
+    return ok;
+}
+
+void RenderTexture::finishSaves() { PictureWriter::instance().finish(); }
+
+bool RenderTexture::takeSavedPicture(const std::string& fullPath, Image& out) {
+    return PictureWriter::instance().take(fullPath, out);
 }
 
 }  // namespace sprig

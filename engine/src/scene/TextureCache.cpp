@@ -202,6 +202,7 @@ bool TextureCache::makeRoom(size_t incoming) {
 Texture* TextureCache::insert(const std::string& path, Image img, const TexelBox* visible) {
     const size_t bytes = img.rgba.size();
     Texture* t = visible ? Texture::create(std::move(img), path, *visible) : Texture::create(std::move(img), path);
+    t->setReloadable(true);  // once on the GPU, the decoded copy goes; a new GL context decodes it again
     m_textures[path] = {t, bytes, ++m_useClock};
     m_bytes += bytes;
     return t;
