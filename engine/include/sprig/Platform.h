@@ -17,7 +17,8 @@ namespace sprig {
 //   values out of any parser's range) are kept as their text and written back unchanged.
 // - A file that is damaged (not a JSON object), too large or unreadable is moved aside as
 //   "<file>.damaged" (or "-2" ... "-9") before the store starts empty; if it cannot be moved,
-//   the store never writes over it this session. Either is logged once.
+//   the store never writes over it this session. Either is logged once. Something that is not a
+//   file at all (a FIFO, a device, a socket) is never read (nor waited on), moved or written over.
 // - Temporary files that a kill during a write left beside the file are removed when the file is
 //   set. A write that would make the file larger than kMaxFileBytes is refused.
 class UserDefault {
@@ -42,8 +43,11 @@ private:
     void removeStaleTemporaries() const;
     // Moves the file at m_path aside; false when it could not.
     bool keepAside(const std::string& why);
+    // Starts empty and never writes over the file this session; one log line.
+    void refuse(const std::string& why);
     std::string m_path;
     bool m_mayWrite = true;  // false: a file that could not be read is still in the way
+    bool m_refusalSaid = false;
     std::map<std::string, int> m_ints;
     std::map<std::string, std::string> m_strings;
     // Pairs kept as the file had them, by the key's JSON text: "\"key\"" -> value text.

@@ -1,10 +1,6 @@
 #include "sprig/Platform.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <jansson.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -214,73 +210,62 @@ UserDefault& UserDefault::instance() {
 void UserDefault::setFile(std::string path) {
     m_path = std::move(path);
     m_mayWrite = true;
+    m_refusalSaid = false;
     removeStaleTemporaries();
     load();
 }
 
-// What the atomic write names its temporary file: "<file>.tmp-" and six characters.
+// Temporaries that a kill during a write left beside the file.
 void UserDefault::removeStaleTemporaries() const {
     if (m_path.empty()) return;
-    const std::string dir = folderOf(m_path);
     const size_t slash = m_path.rfind('/');
-    const std::string prefix = (slash == std::string::npos ? m_path : m_path.substr(slash + 1)) + ".tmp-";
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-            ::unlink((dir + "/" + name).c_str());
-    }
-    ::closedir(d);
+    FileUtils::instance().removeStaleTemporaries(folderOf(m_path),
+                                                 slash == std::string::npos ? m_path : m_path.substr(slash + 1));
 }
 
 bool UserDefault::keepAside(const std::string& why) {
     for (int n = 1; n <= 9; ++n) {
         const std::string aside = m_path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
-        struct stat st;
-        if (::lstat(aside.c_str(), &st) == 0 || errno != ENOENT) continue;
-        if (::rename(m_path.c_str(), aside.c_str()) != 0) break;
+        if (FileUtils::instance().pathExists(aside)) continue;
+        if (!FileUtils::instance().moveAsideTo(m_path, aside)) break;
         logLine("PLATFORM: the user defaults %s %s; kept as %s, starting empty", m_path.c_str(), why.c_str(),
                 aside.c_str());
         return true;
     }
-    m_mayWrite = false;
-    logLine("PLATFORM: the user defaults %s %s and cannot be moved aside; starting empty, the file is kept as it is",
-            m_path.c_str(), why.c_str());
+    refuse(why + " and cannot be moved aside");
     return false;
+}
+
+void UserDefault::refuse(const std::string& why) {
+    m_mayWrite = false;
+    m_refusalSaid = true;
+    logLine("PLATFORM: the user defaults %s %s; starting empty, the file is kept as it is", m_path.c_str(),
+            why.c_str());
 }
 
 void UserDefault::load() {
     clear();
     if (m_path.empty()) return;
-    struct stat st;
-    if (::stat(m_path.c_str(), &st) != 0 && errno == ENOENT) return;  // first run: empty
     std::string text;
-    bool readable = false, tooLarge = false;
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        char buf[16384];
-        while (readable) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) readable = false;
-            if (n <= 0) break;
-            text.append(buf, size_t(n));
-            if (text.size() > kMaxFileBytes) {
-                tooLarge = true;
-                break;
+    const FileUtils::Read read = FileUtils::instance().readFile(m_path, text, kMaxFileBytes);
+    switch (read) {
+        case FileUtils::Read::Ok: break;
+        case FileUtils::Read::Missing: return;  // first run: empty
+        case FileUtils::Read::TooLarge:
+            keepAside("are larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            return;
+        case FileUtils::Read::NotAFile:
+            // A folder is moved aside like a damaged file. A FIFO, a device or a socket is not
+            // the store's to move or replace: it was never opened for reading and stays.
+            if (!FileUtils::instance().isFolder(m_path)) {
+                refuse("are not a regular file");
+                return;
             }
-        }
-        ::close(fd);
-    }
-    if (!readable) {
-        keepAside("cannot be read");
-        return;
-    }
-    if (tooLarge) {
-        keepAside("are larger than " + std::to_string(kMaxFileBytes) + " bytes");
-        return;
+            keepAside("cannot be read");
+            return;
+        case FileUtils::Read::Failed:
+            keepAside("cannot be read");
+            return;
     }
     std::vector<std::pair<std::string, std::string>> pairs;
     if (!JsonScanner(text).object(pairs)) {
@@ -336,8 +321,11 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& v) 
 bool UserDefault::flush() {
     if (m_path.empty()) return false;
     if (!m_mayWrite) {
-        logLine("PLATFORM: cannot write the user defaults %s: the file there could not be read and is kept",
-                m_path.c_str());
+        // Said once: the game flushes after every change.
+        if (!m_refusalSaid)
+            logLine("PLATFORM: cannot write the user defaults %s: the file there could not be read and is kept",
+                    m_path.c_str());
+        m_refusalSaid = true;
         return false;
     }
     std::map<std::string, std::string> pairs = m_kept;

@@ -1,6 +1,4 @@
 // Particle emission, simulation and drawing.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -95,10 +93,12 @@ const CachedFile* loadFile(const std::string& name) {
     CachedFile& f = cache[path];
     std::string data, why;
     // A file far larger than any particle file is not read in at all.
-    struct stat st;
-    const bool small = ::stat(path.c_str(), &st) == 0 && uint64_t(st.st_size) <= ParticleConfig::kMaxFileBytes;
-    if (!small) why = "larger than " + std::to_string(ParticleConfig::kMaxFileBytes) + " bytes";
-    if (!small || !FileUtils::instance().readFile(path, data) || !ParticleConfig::parse(data, f.config, &why)) {
+    const FileUtils::Read read = FileUtils::instance().readFile(path, data, ParticleConfig::kMaxFileBytes);
+    if (read == FileUtils::Read::TooLarge)
+        why = "larger than " + std::to_string(ParticleConfig::kMaxFileBytes) + " bytes";
+    else if (read != FileUtils::Read::Ok)
+        why = describe(read);
+    if (read != FileUtils::Read::Ok || !ParticleConfig::parse(data, f.config, &why)) {
         if (EventLog::instance().assetMissing(name))
             logLine("ASSET: %s is not a readable particle file%s", name.c_str(),
                     why.empty() ? "" : (" (" + why + ")").c_str());
