@@ -22,8 +22,10 @@ struct Image {
     bool premultiplied = false;
 
     // Decodes a PNG file with alpha premultiplied. False (and a cleared image) when the file is
-    // missing or not a readable PNG.
-    bool loadPng(const std::string& path);
+    // missing, not a regular file, larger than any picture at the size cap can be
+    // (FileUtils::kMaxReadBytes: it is not read then), or not a readable PNG; why, when given,
+    // says which for a log line.
+    bool loadPng(const std::string& path, std::string* why = nullptr);
     bool loadPngFromMemory(const uint8_t* data, size_t size);
     // The size a PNG file's header claims, read without decoding; false when the file is missing
     // or does not start like a PNG. The claim is checked again when the file is decoded.

@@ -10,10 +10,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "render/PngFile.h"
+#include "sprig/FileUtils.h"
 #include "sprig/Texture.h"
 
 namespace sprig {
@@ -22,6 +24,12 @@ namespace {
 
 // Corrupt headers can claim absurd sizes; refuse them before allocating.
 constexpr uint32_t kMaxSide = uint32_t(Image::kMaxSide);
+// The most libpng itself may take in one allocation. Decoding a picture at the size cap needs a
+// few rows (32 KB each at 16 bits a channel) and zlib's window; the pixels are ours. A chunk that
+// claims gigabytes is refused here, whatever libpng's own checks let through.
+constexpr size_t kMaxDecoderAllocation = size_t(1) << 20;
+// Ancillary chunks kept before giving up: their count is otherwise unbounded.
+constexpr png_uint_32 kMaxChunks = 64;
 
 struct MemoryReader {
     const uint8_t* data;
@@ -39,6 +47,12 @@ void pngWarning(png_structp, png_const_charp) {
     // event log free of noise from harmless files.
 }
 
+png_voidp decoderMalloc(png_structp, png_alloc_size_t n) {
+    return n <= kMaxDecoderAllocation ? std::malloc(n) : nullptr;  // libpng reports out of memory
+}
+
+void decoderFree(png_structp, png_voidp p) { std::free(p); }
+
 void readFromMemory(png_structp png, png_bytep out, png_size_t n) {
     auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
     if (n > r->size - r->pos) png_error(png, "truncated");
@@ -51,6 +65,12 @@ bool readHeader(png_structp png, png_infop info, MemoryReader* src, uint32_t* w,
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, src, readFromMemory);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_cache_max(png, kMaxChunks);
+    png_set_chunk_malloc_max(png, kMaxDecoderAllocation);
+    // Only the chunks a picture's pixels need are read (the header, palette, transparency and
+    // data); every other chunk, text and colour profiles among them, is skipped unread. libpng
+    // would otherwise allocate whatever length a text chunk declares before finding it absent.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     int depth = png_get_bit_depth(png, info);
@@ -121,34 +141,30 @@ void clearImage(Image& img) {
 
 }  // namespace
 
-bool Image::loadPng(const std::string& path) {
+bool Image::loadPng(const std::string& path, std::string* why) {
     clearImage(*this);
-    // stdio rather than streams: a stream reading a folder throws, and loading must never throw.
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[16384];
-    size_t n = 0;
-    bool ok = true;
-    try {
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    } catch (const std::bad_alloc&) {
-        ok = false;
+    // At most the largest file a picture at the size cap can be; a larger one is not read at all.
+    std::string bytes;
+    const FileUtils::Read read = FileUtils::instance().readFile(path, bytes, FileUtils::kMaxReadBytes);
+    if (read != FileUtils::Read::Ok) {
+        if (why)
+            *why = read == FileUtils::Read::TooLarge
+                       ? "larger than " + std::to_string(FileUtils::kMaxReadBytes) + " bytes"
+                       : describe(read);
+        return false;
     }
-    ok = ok && !std::ferror(f);
-    std::fclose(f);
-    return ok && loadPngFromMemory(bytes.data(), bytes.size());
+    const bool ok = loadPngFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!ok && why) *why = "not a picture the decoder takes";
+    return ok;
 }
 
 bool Image::pngSize(const std::string& path, int& w, int& h) {
     w = h = 0;
     uint8_t head[24];
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
-    std::fclose(f);
     // The signature, then the IHDR chunk: length 13, type, width and height (big-endian).
-    if (!read || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (!FileUtils::instance().readHead(path, head, sizeof head) || png_sig_cmp(head, 0, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
     auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
     const uint32_t pw = be32(head + 16), ph = be32(head + 20);
     if (pw == 0 || ph == 0 || pw > 0x7fffffffu || ph > 0x7fffffffu) return false;
@@ -161,7 +177,8 @@ bool Image::loadPngFromMemory(const uint8_t* data, size_t size) {
     clearImage(*this);
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, nullptr,
+                                               decoderMalloc, decoderFree);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
