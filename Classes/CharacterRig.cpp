@@ -4,13 +4,14 @@
 #include <string>
 
 #include "Layout.h"
-#include "StageTool.h"
+#include "StageParts.h"
 #include "TovImage.h"
 #include "TovLayer.h"
 #include "sprig/Log.h"
 
 using namespace sprig;
 using StageParts::canvasScale;
+using StageParts::named;
 
 namespace {
 
@@ -40,18 +41,6 @@ constexpr Placements kPlaced[4] = {
     {{339, 365}, {}, {467, 790}, {}, {}},
     {{419, 192}, {338, 542}, {200, 608}, {378, 591}, {}},
 };
-
-std::string named(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string named(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 
 // A part added to its layer at the parking point.
 TovImage* part(TovLayer* layer, const std::string& image, int z = 0) {

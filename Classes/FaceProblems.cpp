@@ -1,7 +1,7 @@
 #include "FaceProblems.h"
 
 #include "Layout.h"
-#include "StageTool.h"
+#include "StageParts.h"
 #include "TovImage.h"
 #include "TovLayer.h"
 

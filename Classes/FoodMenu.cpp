@@ -4,7 +4,7 @@
 
 #include "Layout.h"
 #include "MenuPanel.h"
-#include "StageTool.h"
+#include "StageParts.h"
 #include "TovActions.h"
 #include "TovButtonImage.h"
 #include "TovImage.h"

@@ -1,19 +1,72 @@
 #include "Playarea1.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "Layout.h"
+#include "Playarea1PullOuts.h"
 #include "Playarea2.h"
+#include "TovActions.h"
 #include "TovImage.h"
+#include "TovLayer.h"
 #include "TovTimer.h"
 
 using namespace sprig;
+using namespace StageParts;
 
 namespace {
 
-// Where the lips dirt shows while the tooth brush is in use, per character.
-constexpr Vec2 kLipsDirtAt[4] = {{281, 363}, {341, 467}, {300, 319}, {296, 456}};
+using Spot = FaceProblems::Spot;
+constexpr Spot kNone{};
+
+// Stage 1's own problems; the ones that stay for the later stages are FaceProblems'.
+struct Placement {
+    Spot twig[2];
+    float twig1Scale;  // 0: as built
+    Spot smallGerm[3];
+    Spot germ3Blast;  // where germ 3's blast and spray drop go when not with the germ
+    Spot sprayDrop2;  // where spray drop 2 goes when not with germ 2
+    Spot blackDust[3];
+    Spot forkPair[2];
+    Spot blueGerm[2];
+};
+
+// Layout units and degrees, per character.
+const Placement kPlacements[4] = {
+    {.twig = {Spot{173, 537}, Spot{401, 657}},
+     .twig1Scale = 0,
+     .smallGerm = {Spot{191, 590}, Spot{360, 613}, Spot{320, 512}},
+     .germ3Blast = kNone,
+     .sprayDrop2 = Spot{331, 627},
+     .blackDust = {Spot{205, 652}, Spot{362, 434}, Spot{258, 572}},
+     .forkPair = {Spot{152, 641, -20}, Spot{442, 352, 50}},
+     .blueGerm = {Spot{582, 510}, Spot{584, 507}}},
+    {.twig = {Spot{281, 695}, Spot{335, 564}},
+     .twig1Scale = 0,
+     .smallGerm = {Spot{200, 508}, Spot{487, 504}, Spot{365, 668}},
+     .germ3Blast = kNone,
+     .sprayDrop2 = kNone,
+     .blackDust = {Spot{315, 529}, Spot{438, 463}, kNone},
+     .forkPair = {Spot{194, 591, -20}, kNone},
+     .blueGerm = {Spot{562, 560}, Spot{563, 560}}},
+    {.twig = {Spot{387, 653, -30}, Spot{145, 346}},
+     .twig1Scale = 0,
+     .smallGerm = {Spot{229, 658}, Spot{379, 473}, Spot{213, 385}},
+     .germ3Blast = kNone,
+     .sprayDrop2 = kNone,
+     .blackDust = {Spot{211, 578}, Spot{264, 447}, Spot{286, 584}},
+     .forkPair = {Spot{301, 486, 30}, Spot{109, 473, -40}},
+     .blueGerm = {Spot{598, 432}, Spot{587, 434}}},
+    {.twig = {Spot{271, 695, 20}, Spot{347, 738, 0}},
+     .twig1Scale = 0.4f,
+     .smallGerm = {Spot{350, 519}, Spot{240, 618}, Spot{246, 370}},
+     .germ3Blast = Spot{241, 390},
+     .sprayDrop2 = kNone,
+     .blackDust = {Spot{321, 695}, Spot{290, 375}, Spot{492, 544}},
+     .forkPair = {Spot{385, 392, 30}, kNone},
+     .blueGerm = {Spot{588, 542}, Spot{572, 542}}},
+};
+
+void place(TovImage* s, const Spot& at) { at.apply(s); }
 
 }  // namespace
 
@@ -27,68 +80,138 @@ void Playarea1::buildStageContent() {
     buildProblems();
     buildTools();
     buildInsects();
-    registerTools();
     Germs_Move_Random();
     TovTimer::TovSchedule(this, schedSel(&Playarea1::Germs_Move_Random), 5.0f);
 }
 
-// buildProblems, buildTools, setAlldustMethod: Playarea1Tools.cpp; buildInsects,
-// Germs_Move_Random, BlastAnimation: Playarea1PullOuts.cpp.
+void Playarea1::buildProblems() {
+    const int ch = characterNumber();
+    auto t = std::make_unique<Playarea1TwigGrab>(this);
+    twigs = t.get();
+    addTool(std::move(t));
+
+    // Small germs, each with its own two-frame wriggle.
+    static const struct {
+        const char *a, *b;
+        float delay;
+    } kWriggle[3] = {{"small_germs_1.png", "small_germs_11.png", 0.5f},
+                     {"small_germs_2.png", "small_germs_22.png", 0.1f},
+                     {"small_germs_3.png", "small_germs_33.png", 0.1f}};
+    for (int k = 0; k < 3; ++k) {
+        face.smallGerm[k] = parkedSprite(frontLayer, kWriggle[k].a, kFarPoint);
+        face.smallGerm[k]->applyAction(
+            TovRepeatForever::applyRepeatForever(frames(kWriggle[k].delay, {kWriggle[k].a, kWriggle[k].b})));
+    }
+    for (TovImage*& blast : face.germBlast) {
+        blast = parkedSprite(frontLayer, "germs_blast_1.png", kFarPoint);
+        blast->applyScaleX(2 * Layout::widthScale());
+        blast->applyScaleY(2 * Layout::heightScale());
+        blast->applyHidden(true);
+    }
+
+    // The face problems that stay for the later stages, built between stage 1's own so that the
+    // drawing order on the layers is the stage's.
+    const CharacterLayers layers{bodyLayer, faceLayer, hairLayer, frontLayer};
+    problems.build(layers, ch, FaceProblems::GreenDust);
+    for (int k = 0; k < 3; ++k)
+        face.blackDust[k] = parkedSprite(frontLayer, named("black_dust_%d.png", k + 1), kFarPoint);
+    face.blackDustCount = ch == 2 ? 2 : 3;
+    problems.build(layers, ch, FaceProblems::Ulcers | FaceProblems::Pimple);
+
+    auto f = std::make_unique<Playarea1ForkGrab>(this);
+    forks = f.get();
+    addTool(std::move(f));
+
+    problems.build(layers, ch,
+                   FaceProblems::Injuries | FaceProblems::SprayedInjury | FaceProblems::NoseHairs |
+                       FaceProblems::Swelling);
+
+    auto g = std::make_unique<Playarea1BlueGermGrab>(this);
+    blueGerms = g.get();
+    addTool(std::move(g));
+}
+
+void Playarea1::buildWaterDrops() {
+    const float u = Layout::uniformScale();
+    Platform& random = Platform::instance();
+    for (int k = 0; k < kWaterDropCount; ++k) {
+        TovImage* drop = parkedSprite(frontLayer, "water_drop.png", waterDropStart(k), 99);
+        drop->applyAlpha(255);
+        drop->applyHidden(true);
+        // Each drips at its own pace, drawn once.
+        const float fall = float(2 + random.random32() % 3u);
+        const Vec2 start = drop->fetchPosition();
+        drop->applyAction(TovRepeatForever::applyRepeatForever(TovSequence::applySequence(
+            TovMoveBy::applyMove(fall, 0, -Layout::y(100)), TovScaleTo::applyScale(0.5f, 0.5f * u),
+            TovFadeOut::applyFadeOut(1.0f), TovScaleTo::applyScale(0.0001f, u),
+            TovMoveTo::applyMove(0.00001f, start.x, start.y), TovFadeIn::applyFadeIn(0.5f), nullptr)));
+        face.waterDrop[k] = drop;
+    }
+}
+
+void Playarea1::buildTools() {
+    // Built in this order, the sprites keep the stage's drawing order and the drops and bubbles
+    // draw their paces from the random source in turn.
+    auto s = std::make_unique<Playarea1Spray>(this, face);
+    spray = s.get();
+    auto shower = std::make_unique<Playarea1Shower>(this, face);
+    buildWaterDrops();
+    auto dryer = std::make_unique<Playarea1Dryer>(this, face);
+    auto d = std::make_unique<Playarea1Dropper>(this, face, callSel(&Playarea1::earDropMethod));
+    dropper = d.get();
+    auto b = std::make_unique<Playarea1Brush>(this, face);
+    brush = b.get();
+
+    addTool(std::move(s));
+    addTool(std::move(shower));
+    addTool(std::move(dryer));
+    addTool(std::move(b));
+    addTool(std::move(d));
+}
+
+void Playarea1::setAlldustMethod() {
+    const int ch = characterNumber();
+    const Placement& P = kPlacements[ch - 1];
+
+    place(twigs->sprite(0), P.twig[0]);
+    place(twigs->sprite(1), P.twig[1]);
+    if (P.twig1Scale > 0) twigs->sprite(0)->applyScale(P.twig1Scale);
+
+    for (int k = 0; k < 3; ++k) {
+        place(face.smallGerm[k], P.smallGerm[k]);
+        place(face.germBlast[k], P.smallGerm[k]);
+        place(spray->drop(k), P.smallGerm[k]);
+    }
+    place(face.germBlast[2], P.germ3Blast);
+    place(spray->drop(2), P.germ3Blast);
+    place(spray->drop(1), P.sprayDrop2);
+
+    for (int k = 0; k < 3; ++k) place(face.blackDust[k], P.blackDust[k]);
+    for (int i = 0; i < 2; ++i) {
+        place(forks->sprite(i), P.forkPair[i]);
+        place(forks->skin(i), P.forkPair[i]);
+    }
+    place(blueGerms->sprite(0), P.blueGerm[0]);
+    place(blueGerms->sprite(1), P.blueGerm[1]);
+    problems.place(FaceProblems::placement(ch));
+}
 
 // =================================================================================================
 // Frame hooks
 // =================================================================================================
 
-bool Playarea1::normalExpressionLips() {
-    // While the tooth brush is in use the normal face shows the brushed lips and their dirt.
-    if (toolState != 4) return false;
-    const int n = characterNumber();
-    if (lipsDirt) {
-        Vec2 p = Layout::point(kLipsDirtAt[n - 1].x, kLipsDirtAt[n - 1].y);
-        lipsDirt->applyHidden(false);
-        lipsDirt->applyPosition(p.x, p.y);
-    }
-    rig.lips->stopAllActions();
-    char image[32];
-    std::snprintf(image, sizeof image, "brush%d_lips.png", n);
-    rig.lips->imageChange(image);
-    return true;
-}
+bool Playarea1::normalExpressionLips() { return brush && brush->brushedLips(); }
 
 void Playarea1::kitPressed() {
-    if (!lipsDirt) return;
-    StageParts::park({lipsDirt});
+    if (brush) brush->parkLipsDirt();
 }
 
 void Playarea1::rewardPlayed() {
-    if (spitState != 1) return;
-    StageParts::sound().playEffect("Spitting.m4a");
-    spitState = 2;
+    if (brush) brush->spitAfterGargle();
 }
 
-void Playarea1::registerTools() {
-    using Tool = StepTool<Playarea1>;
-    using P = Playarea1;
-    auto add = [this](int slot, std::initializer_list<int> states, Tool::Steps steps) {
-        addTool(std::make_unique<Tool>(this, slot, states, std::move(steps)));
-    };
-    // The spray waits at a germ (100) until it is tapped; the dropper squeezes at the ear (500)
-    // and is done with the third drop (501). Releases in those states only restart the idle faces.
-    add(1, {100}, {.take = &P::takeSpray, .began = {{100, &P::fireSpray}}, .move = {{1, &P::moveSpray}},
-                   .release = {{1, &P::releaseSpray}}, .putBack = &P::returnSpray});
-    add(2, {}, {.take = &P::takeShower, .move = {{2, &P::moveShower}}, .release = {{2, &P::releaseShower}},
-                .putBack = &P::returnShower});
-    add(3, {}, {.take = &P::takeDryer, .move = {{3, &P::moveDryer}}, .release = {{3, &P::releaseDryer}},
-                .putBack = &P::returnDryer});
-    add(4, {}, {.take = &P::takeBrush, .began = {{4, &P::pickUpGlassIfTouched}}, .move = {{4, &P::moveBrushOrGlass}},
-                .release = {{4, &P::releaseBrush}}, .putBack = &P::returnBrush});
-    add(5, {500, 501}, {.take = &P::takeDropper, .began = {{500, &P::squeezeDropper}},
-                        .move = {{5, &P::moveDropper}}, .release = {{5, &P::releaseDropper}},
-                        .putBack = &P::returnDropper});
-    // The hand grabs are tools outside the kit: a touch on a free stage starts one.
-    add(0, {6}, {.move = {{6, &P::pullFork}}, .release = {{6, &P::releaseFork}}});
-    add(0, {7}, {.move = {{7, &P::pullBlueGerm}}, .release = {{7, &P::releaseBlueGerm}}});
-    add(0, {8}, {.move = {{8, &P::pullTwig}}, .release = {{8, &P::releaseTwig}}});
+void Playarea1::earDropMethod() {
+    if (dropper) dropper->dropFell();
 }
 
 void Playarea1::stageTouchBegan() {
@@ -96,12 +219,103 @@ void Playarea1::stageTouchBegan() {
 }
 
 void Playarea1::freeTouchBegan() {
-    if (glassContainsTouch())
-        pickUpGlass();
+    if (brush->glassContainsTouch())
+        brush->pickUpGlass();
     else
         grabPullOut();
 }
 
-void Playarea1::touchEndedCleanup() { parkBrushFoam(); }
+void Playarea1::touchEndedCleanup() { brush->parkFoam(); }
 
-// The kit tools are in Playarea1Tools.cpp, the pull-outs and insects in Playarea1PullOuts.cpp.
+void Playarea1::grabPullOut() {
+    // One touch holds one thing: of the kinds under the finger that a grab may take, the one
+    // drawn on top. (Forks and twigs overlap on some faces; a touch that started both grabs left
+    // the first one held for good.) Within a kind the pair comes off in order: the two blue germs
+    // sit as one clump, and the first is taken first.
+    enum { None, Fork, Twig, BlueGerm } what = None;
+    int which = -1;
+    const Node* top = nullptr;
+    auto consider = [&](auto kind, int i, const Node* sprite) {
+        if (i < 0) return;
+        if (top && !drawnAbove(sprite, top)) return;
+        top = sprite;
+        what = kind;
+        which = i;
+    };
+    if (int i = forks->grabbable(); i >= 0) consider(Fork, i, forks->sprite(i));
+    if (int i = twigs->grabbable(); i >= 0) consider(Twig, i, twigs->sprite(i));
+    if (int i = blueGerms->grabbable(); i >= 0) consider(BlueGerm, i, blueGerms->sprite(i));
+    if (what == Fork) forks->grab(which);
+    if (what == Twig) twigs->grab(which);
+    if (what == BlueGerm) blueGerms->grab(which);
+}
+
+// =================================================================================================
+// Fly and bee
+// =================================================================================================
+
+void Playarea1::buildInsects() {
+    Vec2 corner = Layout::point(768, 1024);
+    fly = TovImage::imageAdd(nullptr, "fly1.png", corner.x, corner.y);
+    bee = TovImage::imageAdd(nullptr, "bee1.png", corner.x, corner.y);
+    for (TovImage* insect : {fly, bee}) {
+        insect->applyScaleX(widthScale);
+        insect->applyScaleY(heightScale);
+        addChild(insect, 49);
+    }
+    fly->applyAction(
+        TovRepeatForever::applyRepeatForever(frames(0.5f, {"fly1.png", "fly2.png", "fly3.png"})));
+    bee->applyAction(TovRepeatForever::applyRepeatForever(frames(0.5f, {"bee1.png", "bee2.png"})));
+
+    Vec2 away = Layout::point(10000, 10000);
+    insectBlast = TovImage::imageAdd(nullptr, "germs_blast_1.png", away.x, away.y);
+    insectBlast->applyScale(1.5f * Layout::uniformScale());
+    addChild(insectBlast, 1000);
+}
+
+void Playarea1::Germs_Move_Random(float) {
+    float x;
+    if (wanderDirection == 1) {
+        fly->applyFlipX(true);
+        bee->applyFlipX(true);
+        x = 768;
+        wanderDirection = 0;
+    } else {
+        fly->applyFlipX(false);
+        bee->applyFlipX(false);
+        x = 0;
+        wanderDirection = 1;
+    }
+    Platform& random = Platform::instance();
+    if (flyAlive) {
+        Vec2 to = Layout::point(x, float(random.random32() % 1024u));
+        fly->applyAction(TovMoveTo::applyMove(6.0f, to.x, to.y));
+    }
+    if (beeAlive) {
+        Vec2 to = Layout::point(x, float(random.random32() % 1024u));
+        bee->applyAction(TovMoveTo::applyMove(5.0f, to.x, to.y));
+    }
+}
+
+void Playarea1::swatInsects() {
+    if (flyAlive && boxContains(fly, touchPoint)) {
+        fly->applyHidden(true);
+        flyAlive = 0;
+        BlastAnimation(1);
+    } else if (beeAlive && boxContains(bee, touchPoint)) {
+        bee->applyHidden(true);
+        beeAlive = 0;
+        BlastAnimation(2);
+    }
+}
+
+void Playarea1::BlastAnimation(int type) {
+    TovImage* insect = type == 1 ? fly : bee;
+    if (type == 1)
+        insectBlast->applyColor(241, 191, 0);
+    else
+        insectBlast->applyColor(242, 229, 20);
+    insect->applyAction(TovFadeOut::applyFadeOut(0.2f));
+    insectBlast->applyPosition(touchPoint.x, touchPoint.y);
+    insectBlast->applyAction(numberedFrames(0.1f, "germs_blast_%d.png", 1, 5));
+}

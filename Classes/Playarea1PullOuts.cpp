@@ -1,14 +1,12 @@
-// Stage 1's problems that come off by hand - forks stuck in the face with a patch of skin that
-// stretches as the fork is pulled, twigs in the hair, two blue germs that must be dragged off -
-// and the fly and the bee that wander across the screen until they are swatted.
-#include <cmath>
-#include <cstdio>
-#include <initializer_list>
-#include <iterator>
-#include <string>
+// Stage 1's hand grabs: the forks, the twigs and the blue germs.
+#include "Playarea1PullOuts.h"
 
+#include <cmath>
+#include <iterator>
+
+#include "CharacterLayer.h"
+#include "CharacterRig.h"
 #include "Layout.h"
-#include "Playarea1.h"
 #include "TovActions.h"
 #include "TovArray.h"
 #include "TovFrameAnimation.h"
@@ -18,10 +16,9 @@
 #include "TovTimer.h"
 
 using namespace sprig;
+using namespace StageParts;
 
 namespace {
-
-using namespace StageParts;
 
 // image, then repeats copies of blink, delay seconds each, for ever.
 RepeatForever* idleLoop(const char* image, const char* blink, int repeats, float delay) {
@@ -40,41 +37,6 @@ int wholeDistance(Vec2 a, Vec2 b) {
 void reorder(Node* n, int z) {
     if (n && n->parent()) n->parent()->reorderChild(n, z);
 }
-
-}  // namespace
-
-float Playarea1::changingAngleAccordingToCoordinateSystem1(Vec2, Vec2, float angle) {
-    return (angle >= -180 && angle < 0) ? angle + 360 : angle;
-}
-
-// --- grabs ----------------------------------------------------------------------------------
-
-void Playarea1::grabPullOut() {
-    // One touch holds one thing: of the kinds under the finger that a grab may take, the one
-    // drawn on top. (Forks and twigs overlap on some faces; a touch that started both grabs left
-    // the first one held for good.) Within a kind the pair comes off in order: the two blue germs
-    // sit as one clump, and the first is taken first.
-    enum { None, Fork, Twig, BlueGerm } what = None;
-    int which = -1;
-    const Node* top = nullptr;
-    auto consider = [&](auto kind, int i, TovImage* const* images) {
-        if (i < 0) return;
-        if (top && !drawnAbove(images[i], top)) return;
-        top = images[i];
-        what = kind;
-        which = i;
-    };
-    consider(Fork, grabbable(forkKind()), fork);
-    consider(Twig, grabbable(twigKind()), twig);
-    consider(BlueGerm, grabbableBlueGerm(), blueGerm);
-    if (what == Fork) grabStuck(forkKind(), which);
-    if (what == Twig) grabStuck(twigKind(), which);
-    if (what == BlueGerm) grabBlueGerm(which);
-}
-
-// --- forks and twigs --------------------------------------------------------------------------
-
-namespace {
 
 // The pull bands of forks and twigs: the first edge the distance is below picks the stretch.
 // Edges are multiples of u, or of W/768 where marked; from the last edge on nothing changes.
@@ -105,71 +67,83 @@ int pullBand(int d, float u, float widthScale) {
 
 }  // namespace
 
-Playarea1::PullOutKind Playarea1::forkKind() {
-    return {fork,           forkState,     forkHeld, heldFork,
-            forkGrabHeight, forkGrabPoint, 6,        &CharacterLayer::leftEyeCloseExpression};
-}
+// =================================================================================================
+// Forks and twigs
+// =================================================================================================
 
-Playarea1::PullOutKind Playarea1::twigKind() {
-    return {twig,           twigState,     twigHeld, heldTwig,
-            twigGrabHeight, twigGrabPoint, 8,        &CharacterLayer::tiredExpression};
-}
+Playarea1StuckGrab::Playarea1StuckGrab(ToolStage* stage, int toolState,
+                                       void (CharacterLayer::*expression)(float))
+    : StageTool(stage, 0, {toolState}), m_toolState(toolState), m_expression(expression) {}
 
-int Playarea1::grabbable(const PullOutKind& kind) {
+int Playarea1StuckGrab::grabbable() const {
     for (int i = 0; i < 2; ++i) {
         // One that is out (or falling away) is no longer there to grab.
-        if (kind.held != 0 || kind.state[i] >= 2) continue;
-        if (!kind.image[i]->boundingBox().containsPoint(facePoint)) continue;
+        if (m_held != 0 || m_state[i] >= 2) continue;
+        if (!m_image[i]->boundingBox().containsPoint(facePoint())) continue;
         return i;
     }
     return -1;
 }
 
-void Playarea1::grabStuck(const PullOutKind& kind, int i) {
-    {
-        (this->*kind.expression)(0);
-        TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 1.0f);
-        toolState = kind.toolState;
-        kind.grabHeight = touchPoint.y;
-        kind.state[i] = 1;
-        kind.held = 1;
-        kind.heldIndex = i;
-        kind.grabPoint[i] = touchPoint;
-    }
+void Playarea1StuckGrab::grab(int i) {
+    expression(m_expression, 1.0f);
+    toolState() = m_toolState;
+    m_grabHeight = touch().y;
+    m_state[i] = 1;
+    m_held = 1;
+    m_index = i;
+    m_grabPoint[i] = touch();
 }
 
-bool Playarea1::pulling(const PullOutKind& kind, int& d) {
-    const int i = kind.heldIndex;
+bool Playarea1StuckGrab::pulling(int& d) const {
+    const int i = m_index;
     // Only an upward drag pulls.
-    if (!(touchPoint.y > kind.grabHeight && kind.state[i] == 1 && kind.held == 1)) return false;
-    d = wholeDistance(kind.grabPoint[i], facePoint);
+    if (!(touch().y > m_grabHeight && m_state[i] == 1 && m_held == 1)) return false;
+    d = wholeDistance(m_grabPoint[i], facePoint());
     logLine("d-->%d", d);
     return true;
 }
 
-void Playarea1::pulledOut(const PullOutKind& kind, bool stopFirst) {
-    TovImage* image = kind.image[kind.heldIndex];
+void Playarea1StuckGrab::pulledOut(bool stopFirst) const {
+    TovImage* image = m_image[m_index];
     sound().playEffect("fork_remove.m4a");
     sound().playEffect("Thank_You.mp3");
     if (stopFirst) image->stopAllActions();
     image->applyAction(TovScaleTo::applyScale(1.0f, Layout::uniformScale()));
 }
 
-void Playarea1::carryPulledOut(TovImage* image) {
+void Playarea1StuckGrab::carryPulledOut(TovImage* image) const {
     reorder(image, 100);
     image->applyAnchorPoint(0.5f, 0.5f);
-    image->applyPosition(facePoint.x, facePoint.y);
+    const Vec2 at = facePoint();
+    image->applyPosition(at.x, at.y);
 }
 
-void Playarea1::pullFork() {
-    const int i = heldFork;
-    TovImage* f = fork[i];
-    TovImage* skin = forkSkin[i];
+Playarea1ForkGrab::Playarea1ForkGrab(ToolStage* stage)
+    : Playarea1StuckGrab(stage, 6, &CharacterLayer::leftEyeCloseExpression) {
+    // The fork and the patch of skin it pulls at, both standing on their base.
+    const int ch = character();
+    for (int i = 0; i < 2; ++i) {
+        const bool onStage = i == 1 && (ch == 1 || ch == 2);
+        Node* parent = onStage ? static_cast<Node*>(&layer()) : layers().front;
+        const int z = i == 0 ? 3 : 5;
+        m_image[i] = parkedSprite(parent, "playarea_fork.png", kFarPoint, z);
+        m_skin[i] = parkedSprite(parent, "playarea_fork_skin.png", kFarPoint, z);
+        m_image[i]->applyAnchorPoint(0.5f, 0);
+        m_skin[i]->applyAnchorPoint(0.5f, 0);
+    }
+}
+
+void Playarea1ForkGrab::move() {
+    const int i = m_index;
+    TovImage* f = m_image[i];
+    TovImage* skin = m_skin[i];
     const float u = Layout::uniformScale();
-    if (int d = 0; pulling(forkKind(), d)) {
-        skin->applyScaleX(widthScale);
-        f->applyScaleX(widthScale);
-        if (const int b = pullBand(d, u, widthScale); b >= 0) {
+    const float w = Layout::widthScale();
+    if (int d = 0; pulling(d)) {
+        skin->applyScaleX(w);
+        f->applyScaleX(w);
+        if (const int b = pullBand(d, u, w); b >= 0) {
             skin->applyScaleY(kForkStretch[b].skin * u);
             f->applyScaleY(kForkStretch[b].fork * u);
         }
@@ -180,35 +154,35 @@ void Playarea1::pullFork() {
             f->applyScaleY(1.5f * u);
         }
         if (skin->fetchScaleY() > 1.3f * u) {
-            pulledOut(forkKind(), false);
-            skin->applyAction(TovScaleTo::applyScale(0.1f, widthScale, 0));
-            forkState[i] = 2;
+            pulledOut(false);
+            skin->applyAction(TovScaleTo::applyScale(0.1f, w, 0));
+            m_state[i] = 2;
         }
     }
-    if (forkState[i] == 2) {
-        skin->applyAction(TovScaleTo::applyScale(0.1f, widthScale, 0));
+    if (m_state[i] == 2) {
+        skin->applyAction(TovScaleTo::applyScale(0.1f, w, 0));
         carryPulledOut(f);
     }
 }
 
-void Playarea1::releaseFork() {
-    toolState = 0;
-    startIdleExpressions();
-    const int i = heldFork;
+void Playarea1ForkGrab::release() {
+    toolState() = 0;
+    idleAgain();
+    const int i = m_index;
     const float u = Layout::uniformScale();
-    if (forkState[i] == 1 && forkHeld == 1) {
+    if (m_state[i] == 1 && m_held == 1) {
         // Let go too early: it snaps back and can be pulled again.
-        forkSkin[i]->applyAction(TovScaleTo::applyScale(0.2f, 0.8f * u, 0.6f * u));
-        fork[i]->applyAction(TovScaleTo::applyScale(0.2f, u));
-        forkHeld = 0;
-    } else if (forkState[i] == 2) {
+        m_skin[i]->applyAction(TovScaleTo::applyScale(0.2f, 0.8f * u, 0.6f * u));
+        m_image[i]->applyAction(TovScaleTo::applyScale(0.2f, u));
+        m_held = 0;
+    } else if (m_state[i] == 2) {
         forkAnimation(i);
     }
 }
 
-void Playarea1::forkAnimation(int i) {
+void Playarea1ForkGrab::forkAnimation(int i) {
     if (i < 0 || i > 1) return;
-    TovImage* f = fork[i];
+    TovImage* f = m_image[i];
     const float u = Layout::uniformScale();
     reorder(f, 50);
     forksRemoved += 1;
@@ -217,116 +191,154 @@ void Playarea1::forkAnimation(int i) {
                                               TovRotateBy::applyRotate(0.2f, 62),
                                               TovRotateBy::applyRotate(0.2f, 120), nullptr));
     f->applyAction(TovScaleTo::applyScale(1.0f, 0.5f * u));
-    forkState[i] = 3;
-    forkHeld = 0;
-    const int forks = (characterNumber() == 1 || characterNumber() == 3) ? 2 : 1;
-    if (forksRemoved == forks) showParticaleMethod();
+    m_state[i] = 3;
+    m_held = 0;
+    const int forks = (character() == 1 || character() == 3) ? 2 : 1;
+    if (forksRemoved == forks) rewardNow();
 }
 
-void Playarea1::pullTwig() {
-    const int i = heldTwig;
-    TovImage* t = twig[i];
+Playarea1TwigGrab::Playarea1TwigGrab(ToolStage* stage)
+    : Playarea1StuckGrab(stage, 8, &CharacterLayer::tiredExpression) {
+    // Twigs in the hair, anchored near their base so they stretch out of it.
+    const bool characterOne = character() == 1;
+    TovLayer* front = layers().front;
+    m_image[0] =
+        parkedSprite(characterOne ? static_cast<Node*>(&layer()) : front, "tree_dust.png", kFarPoint);
+    m_image[1] = parkedSprite(front, "tree_dust.png", kFarPoint, characterOne ? 0 : 15);
+    for (TovImage* t : m_image) t->applyAnchorPoint(0.5f, 0.1f);
+    if (characterOne) {
+        m_image[0]->applyScale(0.8f);
+        m_image[0]->applyRotation(-50);
+        m_image[1]->applyRotation(15);
+        m_image[1]->applyScale(0.4f);
+    } else {
+        m_image[0]->applyScale(0.9f);
+        m_image[0]->applyRotation(-50);
+        m_image[1]->applyScale(0.6f);
+        m_image[1]->applyFlipX(true);
+        m_image[1]->applyRotation(-25);
+    }
+}
+
+void Playarea1TwigGrab::move() {
+    const int i = m_index;
+    TovImage* t = m_image[i];
     const float u = Layout::uniformScale();
-    if (int d = 0; pulling(twigKind(), d)) {
-        t->applyScaleX(widthScale);
-        if (const int b = pullBand(d, u, widthScale); b >= 0)
-            t->applyScaleY(t->fetchScaleY() + kTwigGrowth[b] * u);
+    const float w = Layout::widthScale();
+    if (int d = 0; pulling(d)) {
+        t->applyScaleX(w);
+        if (const int b = pullBand(d, u, w); b >= 0) t->applyScaleY(t->fetchScaleY() + kTwigGrowth[b] * u);
         if (float(d) > 90 * u) {
             t->stopAllActions();
             t->applyScaleY(t->fetchScaleY() + 0.5f * u);
         }
         if (t->fetchScaleY() > 1.5f * u) {
-            pulledOut(twigKind(), true);
-            twigState[i] = 2;
+            pulledOut(true);
+            m_state[i] = 2;
         }
     }
-    if (twigState[i] == 2) carryPulledOut(t);
+    if (m_state[i] == 2) carryPulledOut(t);
 }
 
-void Playarea1::releaseTwig() {
-    toolState = 0;
-    startIdleExpressions();
-    const int i = heldTwig;
-    TovImage* t = twig[i];
+void Playarea1TwigGrab::release() {
+    toolState() = 0;
+    idleAgain();
+    const int i = m_index;
+    TovImage* t = m_image[i];
     const float u = Layout::uniformScale();
-    if (twigState[i] == 1 && twigHeld == 1) {
+    if (m_state[i] == 1 && m_held == 1) {
         t->stopAllActions();
         t->applyAction(TovScaleTo::applyScale(0.2f, i == 0 ? u : 0.5f * u));
-        twigHeld = 0;
-    } else if (twigState[i] == 2) {
+        m_held = 0;
+    } else if (m_state[i] == 2) {
         twigsRemoved += 1;
-        twigState[i] = 3;
-        twigHeld = 0;
+        m_state[i] = 3;
+        m_held = 0;
         t->applyAction(TovRepeatForever::applyRepeatForever(TovRotateBy::applyRotate(0.5f, 180)));
         t->applyAction(TovScaleTo::applyScale(1.0f, 0.1f * u));
         t->applyAction(TovMoveBy::applyMove(2.0f, 0, -Layout::y(1500)));
         if (twigsRemoved == 2) {
-            showParticaleMethod();
+            rewardNow();
             twigsRemoved = 0;
         }
     }
 }
 
-// --- blue germs -------------------------------------------------------------------------------
+// =================================================================================================
+// Blue germs
+// =================================================================================================
 
-void Playarea1::BlueGemsAnimation() {
+float Playarea1BlueGermGrab::changingAngleAccordingToCoordinateSystem1(Vec2, Vec2, float angle) {
+    return (angle >= -180 && angle < 0) ? angle + 360 : angle;
+}
+
+Playarea1BlueGermGrab::Playarea1BlueGermGrab(ToolStage* stage) : StageTool(stage, 0, {7}) {
+    for (int k = 0; k < 2; ++k) {
+        m_germ[k] = parkedSprite(layers().front, named("new_blue_germ_%d.png", k), kFarPoint, 4);
+        m_germ[k]->applyAnchorPoint(1, 0);
+    }
+    m_germ[0]->applyRotation(50);
+    m_germ[1]->applyRotation(-50);
+    m_germ[1]->applyAnchorPoint(0, 0);
+    BlueGemsAnimation();
+}
+
+void Playarea1BlueGermGrab::BlueGemsAnimation() {
     switch (blueGermAnimState) {
         case 100:
-            blueGerm[0]->applyAction(idleLoop("new_blue_germ_0.png", "new_blue_germ_00.png", 6, 0.3f));
-            blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 4, 0.2f));
+            m_germ[0]->applyAction(idleLoop("new_blue_germ_0.png", "new_blue_germ_00.png", 6, 0.3f));
+            m_germ[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 4, 0.2f));
             break;
         case 0:
-            blueGerm[0]->applyAction(idleLoop("new_blue_germ_0.png", "new_blue_germ_00.png", 5, 0.3f));
+            m_germ[0]->applyAction(idleLoop("new_blue_germ_0.png", "new_blue_germ_00.png", 5, 0.3f));
             break;
         case 1:
-            blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 6, 0.3f));
+            m_germ[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 6, 0.3f));
             break;
         case 2:
-            blueGerm[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 4, 0.2f));
+            m_germ[1]->applyAction(idleLoop("new_blue_germ_1.png", "new_blue_germ_11.png", 4, 0.2f));
             break;
         default:
             break;
     }
 }
 
-int Playarea1::grabbableBlueGerm() const {
+int Playarea1BlueGermGrab::grabbable() const {
     for (int k = 0; k < 2; ++k) {
-        if (blueGermHold != 0 || blueGermState[k] != 0) continue;
-        if (!blueGerm[k]->boundingBox().containsPoint(facePoint)) continue;
+        if (blueGermHold != 0 || m_state[k] != 0) continue;
+        if (!m_germ[k]->boundingBox().containsPoint(facePoint())) continue;
         return k;
     }
     return -1;
 }
 
-void Playarea1::grabBlueGerm(int k) {
-    {
-        hitExpression();
-        toolState = 7;
-        blueGermHold = 1;
-        blueGermState[k] = 1;
-        heldBlueGerm = k;
-        blueGermGrabPoint[k] = touchPoint;
-        blueGerm[k]->stopAllActions();
-        blueGerm[k]->applyAction(
-            TovScaleTo::applyScale(0.3f, blueGerm[k]->fetchScale() + 0.1f * Layout::uniformScale()));
-        sound().playEffect("germ.m4a");
-    }
+void Playarea1BlueGermGrab::grab(int k) {
+    look(&CharacterLayer::hitExpression);
+    toolState() = 7;
+    blueGermHold = 1;
+    m_state[k] = 1;
+    m_held = k;
+    m_grabPoint[k] = touch();
+    m_germ[k]->stopAllActions();
+    m_germ[k]->applyAction(
+        TovScaleTo::applyScale(0.3f, m_germ[k]->fetchScale() + 0.1f * Layout::uniformScale()));
+    sound().playEffect("germ.m4a");
 }
 
-void Playarea1::pullBlueGerm() {
-    const int k = heldBlueGerm;
-    TovImage* germ = blueGerm[k];
+void Playarea1BlueGermGrab::move() {
+    const int k = m_held;
+    TovImage* germ = m_germ[k];
     const float u = Layout::uniformScale();
-    const float base = blueGermBaseScale * u;
-    if (blueGermHold == 1 && blueGermState[k] == 1) {
-        lastTouch = touchPoint;
+    const float base = m_baseScale * u;
+    const Vec2 t = touch();
+    if (blueGermHold == 1 && m_state[k] == 1) {
         // It leans towards the finger.
-        const Vec2 to = touchPoint - germ->fetchPosition();
+        const Vec2 to = t - germ->fetchPosition();
         const float theta = changingAngleAccordingToCoordinateSystem1(
-            touchPoint, germ->fetchPosition(), std::atan2(to.y, to.x) * 180.0f / 3.14159265358979f);
+            t, germ->fetchPosition(), std::atan2(to.y, to.x) * 180.0f / 3.14159265358979f);
         germ->applyRotation(90 - theta);
 
-        const int d = wholeDistance(blueGermGrabPoint[k], touchPoint);
+        const int d = wholeDistance(m_grabPoint[k], t);
         if (float(d) < 30 * u) {
             germ->applyScale(base + 0.05f * u);
             logLine("blue_gems_part[gems_select]->%f", double(germ->fetchScale()));
@@ -338,39 +350,38 @@ void Playarea1::pullBlueGerm() {
             // Off: it hangs from the finger and wobbles once.
             germ->stopAllActions();
             blueGermHold = 2;
-            blueGermState[k] = 2;
+            m_state[k] = 2;
             germ->applyAnchorPoint(0.5f, 1);
-            germ->applyPosition(facePoint.x, facePoint.y);
-            germ->applyAction(
-                TovSequence::applySequence(TovScaleTo::applyScale(0.2f, base),
-                                           TovScaleTo::applyScale(0.2f, (blueGermBaseScale + 0.1f) * u),
-                                           TovScaleTo::applyScale(0.2f, (blueGermBaseScale - 0.1f) * u),
-                                           TovScaleTo::applyScale(0.1f, base), nullptr));
+            const Vec2 at = facePoint();
+            germ->applyPosition(at.x, at.y);
+            germ->applyAction(TovSequence::applySequence(
+                TovScaleTo::applyScale(0.2f, base), TovScaleTo::applyScale(0.2f, (m_baseScale + 0.1f) * u),
+                TovScaleTo::applyScale(0.2f, (m_baseScale - 0.1f) * u), TovScaleTo::applyScale(0.1f, base),
+                nullptr));
         }
     }
-    if (blueGermHold == 2 && blueGermState[k] == 2) {
+    if (blueGermHold == 2 && m_state[k] == 2) {
         germ->applyAnchorPoint(0.5f, 1);
-        germ->applyPosition(touchPoint.x, touchPoint.y);
+        germ->applyPosition(t.x, t.y);
     }
 }
 
-void Playarea1::releaseBlueGerm() {
-    toolState = 0;
-    forkHeld = 0;
-    startIdleExpressions();
-    const int k = heldBlueGerm;
-    TovImage* germ = blueGerm[k];
+void Playarea1BlueGermGrab::release() {
+    toolState() = 0;
+    idleAgain();
+    const int k = m_held;
+    TovImage* germ = m_germ[k];
     const float u = Layout::uniformScale();
-    if (blueGermHold == 1 && blueGermState[k] == 1) {
+    if (blueGermHold == 1 && m_state[k] == 1) {
         // Not far enough: it settles back and wriggles again.
         reorder(germ, 50);
         germ->stopAllActions();
-        germ->applyAction(TovScaleTo::applyScale(0.3f, blueGermBaseScale * u));
+        germ->applyAction(TovScaleTo::applyScale(0.3f, m_baseScale * u));
         blueGermHold = 0;
         blueGermAnimState = k;
         BlueGemsAnimation();
-        blueGermState[k] = 0;
-    } else if (blueGermHold == 2 && blueGermState[k] == 2) {
+        m_state[k] = 0;
+    } else if (blueGermHold == 2 && m_state[k] == 2) {
         blueGermsRemoved += 1;
         reorder(germ, 50);
         const Vec2 at = germ->fetchPosition();
@@ -383,75 +394,7 @@ void Playarea1::releaseBlueGerm() {
                                                      TovMoveTo::applyMove(0.3f, at.x, at.y - 25000),
                                                      nullptr));
     }
-    normalExpression();
+    look(&CharacterLayer::normalExpression);
     blueGermHold = 0;
-    if (blueGermsRemoved == 2) showParticaleMethod();
-}
-
-// --- fly and bee ------------------------------------------------------------------------------
-
-void Playarea1::buildInsects() {
-    Vec2 corner = Layout::point(768, 1024);
-    fly = TovImage::imageAdd(nullptr, "fly1.png", corner.x, corner.y);
-    bee = TovImage::imageAdd(nullptr, "bee1.png", corner.x, corner.y);
-    for (TovImage* insect : {fly, bee}) {
-        insect->applyScaleX(widthScale);
-        insect->applyScaleY(heightScale);
-        addChild(insect, 49);
-    }
-    fly->applyAction(
-        TovRepeatForever::applyRepeatForever(frames(0.5f, {"fly1.png", "fly2.png", "fly3.png"})));
-    bee->applyAction(TovRepeatForever::applyRepeatForever(frames(0.5f, {"bee1.png", "bee2.png"})));
-
-    Vec2 away = Layout::point(10000, 10000);
-    insectBlast = TovImage::imageAdd(nullptr, "germs_blast_1.png", away.x, away.y);
-    insectBlast->applyScale(1.5f * Layout::uniformScale());
-    addChild(insectBlast, 1000);
-}
-
-void Playarea1::Germs_Move_Random(float) {
-    float x;
-    if (wanderDirection == 1) {
-        fly->applyFlipX(true);
-        bee->applyFlipX(true);
-        x = 768;
-        wanderDirection = 0;
-    } else {
-        fly->applyFlipX(false);
-        bee->applyFlipX(false);
-        x = 0;
-        wanderDirection = 1;
-    }
-    Platform& random = Platform::instance();
-    if (flyAlive) {
-        Vec2 to = Layout::point(x, float(random.random32() % 1024u));
-        fly->applyAction(TovMoveTo::applyMove(6.0f, to.x, to.y));
-    }
-    if (beeAlive) {
-        Vec2 to = Layout::point(x, float(random.random32() % 1024u));
-        bee->applyAction(TovMoveTo::applyMove(5.0f, to.x, to.y));
-    }
-}
-
-void Playarea1::swatInsects() {
-    if (flyAlive && boxContains(fly, touchPoint)) {
-        fly->applyHidden(true);
-        flyAlive = 0;
-        BlastAnimation(1);
-    } else if (beeAlive && boxContains(bee, touchPoint)) {
-        bee->applyHidden(true);
-        beeAlive = 0;
-        BlastAnimation(2);
-    }
-}
-
-void Playarea1::BlastAnimation(int type) {
-    TovImage* insect = type == 1 ? fly : bee;
-    if (type == 1)
-        insectBlast->applyColor(241, 191, 0);
-    else
-        insectBlast->applyColor(242, 229, 20);
-    insect->applyAction(TovFadeOut::applyFadeOut(0.2f));
-    insectBlast->applyPosition(touchPoint.x, touchPoint.y);
-    insectBlast->applyAction(numberedFrames(0.1f, "germs_blast_%d.png", 1, 5));
+    if (blueGermsRemoved == 2) rewardNow();
 }

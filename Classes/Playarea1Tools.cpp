@@ -1,34 +1,18 @@
-// Stage 1's problems and kit tools: where every problem sits for each character, and how the germ
-// spray, the shower, the hair dryer, the tooth brush with its glass of water and the ear dropper
-// are taken out of the kit, used on the face and put back. Also the stage's side of the touch
-// pipeline, which hands each touch to the held tool or to a grab (Playarea1PullOuts.cpp).
-#include <cstdio>
-#include <initializer_list>
-#include <string>
+// Stage 1's kit tools: how the germ spray, the shower, the hair dryer, the tooth brush with its
+// glass of water and the ear dropper are taken out of the kit, used on the face and put back.
+#include "Playarea1Tools.h"
 
+#include "CharacterLayer.h"
 #include "Layout.h"
-#include "MenuPanel.h"
-#include "Playarea1.h"
-#include "TovActionEffects.h"
 #include "TovActions.h"
-#include "TovArray.h"
-#include "TovButtonImage.h"
-#include "TovFrameAnimation.h"
 #include "TovImage.h"
 #include "TovLayer.h"
 #include "TovParticle.h"
-#include "TovString.h"
-#include "TovTimer.h"
 
 using namespace sprig;
-
-namespace {
-
 using namespace StageParts;
 
-// The lips dirt waits here while the glass has reached the mouth (the sip-done mark); every other
-// parking of the dirt clears the mark.
-constexpr Vec2 kSipDoneParking{34343, 34343};
+namespace {
 
 // Where each tool rests next to the kit, layout units.
 constexpr Vec2 kSprayHome{196, 135};
@@ -37,65 +21,19 @@ constexpr Vec2 kDryerHome{454, 131};
 constexpr Vec2 kBrushHome{728, 149};
 constexpr Vec2 kDropperHome{677, 227};
 
-constexpr Vec2 kDropperTargetAt{579, 714};
-constexpr Vec2 kDropperSnapAt{579, 754};
-constexpr Vec2 kEarDropFrom{596, 573};
-constexpr Vec2 kEarDropTo{596, 533};
-constexpr Vec2 kGlassAway{950, 230};
-constexpr Vec2 kGlassOffered{650, 230};
-constexpr Vec2 kSpitBuilt{397, 351};
+Vec2 lp(Vec2 v) { return Layout::point(v.x, v.y); }
 
-using Spot = FaceProblems::Spot;
-constexpr Spot kNone{};
+}  // namespace
 
-// Stage 1's own problems; the ones that stay for the later stages are FaceProblems'.
-struct Placement {
-    Spot twig[2];
-    float twig1Scale;  // 0: as built
-    Spot smallGerm[3];
-    Spot germ3Blast;  // where germ 3's blast and spray drop go when not with the germ
-    Spot sprayDrop2;  // where spray drop 2 goes when not with germ 2
-    Spot blackDust[3];
-    Spot forkPair[2];
-    Spot blueGerm[2];
-};
+void GermyFace::hideWaterDrops() const {
+    for (TovImage* drop : waterDrop) drop->applyHidden(true);
+}
 
-// Layout units and degrees, per character.
-const Placement kPlacements[4] = {
-    {.twig = {Spot{173, 537}, Spot{401, 657}},
-     .twig1Scale = 0,
-     .smallGerm = {Spot{191, 590}, Spot{360, 613}, Spot{320, 512}},
-     .germ3Blast = kNone,
-     .sprayDrop2 = Spot{331, 627},
-     .blackDust = {Spot{205, 652}, Spot{362, 434}, Spot{258, 572}},
-     .forkPair = {Spot{152, 641, -20}, Spot{442, 352, 50}},
-     .blueGerm = {Spot{582, 510}, Spot{584, 507}}},
-    {.twig = {Spot{281, 695}, Spot{335, 564}},
-     .twig1Scale = 0,
-     .smallGerm = {Spot{200, 508}, Spot{487, 504}, Spot{365, 668}},
-     .germ3Blast = kNone,
-     .sprayDrop2 = kNone,
-     .blackDust = {Spot{315, 529}, Spot{438, 463}, kNone},
-     .forkPair = {Spot{194, 591, -20}, kNone},
-     .blueGerm = {Spot{562, 560}, Spot{563, 560}}},
-    {.twig = {Spot{387, 653, -30}, Spot{145, 346}},
-     .twig1Scale = 0,
-     .smallGerm = {Spot{229, 658}, Spot{379, 473}, Spot{213, 385}},
-     .germ3Blast = kNone,
-     .sprayDrop2 = kNone,
-     .blackDust = {Spot{211, 578}, Spot{264, 447}, Spot{286, 584}},
-     .forkPair = {Spot{301, 486, 30}, Spot{109, 473, -40}},
-     .blueGerm = {Spot{598, 432}, Spot{587, 434}}},
-    {.twig = {Spot{271, 695, 20}, Spot{347, 738, 0}},
-     .twig1Scale = 0.4f,
-     .smallGerm = {Spot{350, 519}, Spot{240, 618}, Spot{246, 370}},
-     .germ3Blast = Spot{241, 390},
-     .sprayDrop2 = kNone,
-     .blackDust = {Spot{321, 695}, Spot{290, 375}, Spot{492, 544}},
-     .forkPair = {Spot{385, 392, 30}, kNone},
-     .blueGerm = {Spot{588, 542}, Spot{572, 542}}},
-};
+// =================================================================================================
+// Germ spray
+// =================================================================================================
 
+namespace {
 // Where the spray can jumps to when its mark finds germ k, per character (layout units).
 constexpr Vec2 kSprayAt[4][3] = {
     {{205, 489}, {370, 523}, {339, 407}},
@@ -103,6 +41,216 @@ constexpr Vec2 kSprayAt[4][3] = {
     {{243, 547}, {396, 366}, {227, 274}},
     {{371, 414}, {259, 518}, {258, 291}},
 };
+// The germ blasts' tints, germ 1..3.
+constexpr Color3B kBlastTint[3] = {{165, 25, 15}, {0, 255, 0}, {208, 123, 0}};
+}  // namespace
+
+Playarea1Spray::Playarea1Spray(ToolStage* stage, GermyFace& face) : StageToolOf(stage, face, 1, {100}) {
+    Node* on = &layer();
+    m_can = parkedSprite(on, "germs_pest.png", kFarPoint, 100);
+    m_aim = hitBox(on);
+    m_aim->applyScale(0.5f * Layout::uniformScale());
+    for (TovImage*& drop : m_drop) {
+        drop = parkedSprite(layers().front, "germs_pest_drop.png", kFarPoint);
+        drop->applyHidden(true);
+    }
+}
+
+void Playarea1Spray::take() {
+    stage().hideWaterDrops();
+    expression(&CharacterLayer::confusedExpression, 0.5f);
+    present(m_can, kSprayHome);
+}
+
+void Playarea1Spray::move() {
+    if (toolState() != 1) return;  // at a germ it waits for the tap
+    const Vec2 t = touch();
+    m_can->applyPosition(t.x, t.y);
+    m_aim->applyPosition(t.x - 15 * Layout::widthScale(), t.y + 100 * Layout::widthScale());
+    const int ch = character();
+    for (int k = 0; k < 3; ++k) {
+        if (!boxesOverlap(m_aim, stage().smallGerm[k])) continue;
+        if (ch == 1) logLine("----------->%d", k + 1);
+        Vec2 at = lp(kSprayAt[ch - 1][k]);
+        m_can->applyPosition(at.x, at.y);
+        toolState() = 100;
+        return;
+    }
+}
+
+void Playarea1Spray::began() {
+    if (toolState() != 100 || !boxContains(m_can, touch())) return;
+    for (int k = 0; k < 3; ++k) {
+        TovImage* blast = stage().germBlast[k];
+        // A sprayed germ's blast stays where the germ was; it must not count twice.
+        if (m_sprayed[k] || !boxesOverlap(m_aim, blast)) continue;
+        m_sprayed[k] = true;
+        m_killed += 1;
+        sound().playEffect("Small germ.m4a");
+        park({stage().smallGerm[k]});
+        blast->applyHidden(false);
+        blast->setColor(kBlastTint[k]);
+        blast->applyAction(numberedFrames(0.1f, "germs_blast_%d.png", 1, 5));
+        park({m_aim});
+        m_drop[k]->applyHidden(false);
+        sendHome(m_can, kSprayHome, 0.2f, 0.2f);
+        return;
+    }
+}
+
+void Playarea1Spray::release() {
+    if (toolState() != 1) return idleAgain();
+    park({m_aim});
+    idleAgain();
+    sendHome(m_can, kSprayHome);
+}
+
+void Playarea1Spray::putBack() {
+    showPanel();
+    restoreButton();
+    park({m_can});
+    for (int k = 0; k < 3; ++k) {
+        m_drop[k]->applyHidden(true);
+        stage().germBlast[k]->applyHidden(true);
+    }
+    if (m_killed == 3) {
+        m_killed = 0;
+        thankYou();
+    }
+    toolState() = 0;
+}
+
+// =================================================================================================
+// Shower
+// =================================================================================================
+
+Playarea1Shower::Playarea1Shower(ToolStage* stage, GermyFace& face) : StageToolOf(stage, face, 2) {
+    Node* on = &layer();
+    m_shower = parkedSprite(on, "shower_obj.png", kFarPoint, 100);
+    m_shower->applyAnchorPoint(0.8f, 0.8f);
+    m_jet = parkedSprite(on, "WaterDrop1_Animation.png", kFarPoint, 99);
+    m_jet->applyAction(
+        TovRepeatForever::applyRepeatForever(numberedFrames(0.01f, "WaterDrop%d_Animation.png", 1, 12)));
+}
+
+void Playarea1Shower::take() {
+    expression(&CharacterLayer::happyExpression, 0.5f);
+    present(m_shower, kShowerHome);
+}
+
+void Playarea1Shower::move() {
+    const Vec2 t = touch();
+    if (t.y > Layout::y(750)) return;
+    if (boxesOverlap(m_jet, rig().face)) startLoop("Water.m4a");
+    for (TovImage* drop : stage().waterDrop) {
+        drop->applyHidden(false);
+        drop->setOpacity(uint8_t(drop->opacity() + 1u));  // 255 wraps to 0
+    }
+    m_jet->applyRotation(-70);
+    m_jet->applyPosition(t.x + Layout::x(80), t.y + Layout::y(270));
+    m_shower->applyPosition(t.x, t.y);
+    // Washing: a dust that is all but gone is finished off, and that is all this move does.
+    const GermyFace& face = stage();
+    for (int k = 0; k < face.blackDustCount; ++k) {
+        TovImage* dust = face.blackDust[k];
+        if (!boxesOverlap(m_jet, dust)) continue;
+        if (dust->opacity() < 10) {
+            dust->setOpacity(0);
+            break;
+        }
+        dust->setOpacity(uint8_t(dust->opacity() - 5));
+    }
+}
+
+void Playarea1Shower::release() {
+    stopLoop();
+    idleAgain();
+    park({m_jet});
+    sendHome(m_shower, kShowerHome, 0.05f, 0.015f);
+    frame().enableKitPanel(true);
+    const GermyFace& face = stage();
+    bool washed = true;
+    for (int k = 0; k < face.blackDustCount; ++k) washed = washed && face.blackDust[k]->opacity() == 0;
+    if (washed) {
+        face.blackDust[0]->setOpacity(1);
+        if (!m_rewarded) {
+            m_rewarded = true;
+            reward();
+        }
+    }
+}
+
+void Playarea1Shower::putBack() {
+    showPanel();
+    restoreButton();
+    // Put away 0.015 s after the lift, it is still on its 0.05 s flight home: the flight stops
+    // here, or it would bring the shower back over the face after it was put away.
+    stopAndPark({m_shower});
+    park({m_jet});
+    toolState() = 0;
+}
+
+// =================================================================================================
+// Hair dryer
+// =================================================================================================
+
+Playarea1Dryer::Playarea1Dryer(ToolStage* stage, GermyFace& face) : StageToolOf(stage, face, 3) {
+    Node* on = &layer();
+    m_dryer = parkedSprite(on, "waterdryer.png", kFarPoint, 100);
+    m_dryer->applyAnchorPoint(0.8f, 0.8f);
+    m_aim = hitBox(on, 100);
+}
+
+void Playarea1Dryer::take() {
+    expression(&CharacterLayer::hitExpression, 0.5f);
+    present(m_dryer, kDryerHome);
+}
+
+void Playarea1Dryer::move() {
+    const Vec2 t = touch();
+    const float ceiling = Layout::y(650);
+    if (t.y > ceiling) {
+        m_dryer->applyPosition(t.x, ceiling);
+        return;
+    }
+    if (boxesOverlap(m_aim, rig().face)) startLoop("dryer_sound.m4a");
+    m_aim->applyScale(1.5f * Layout::uniformScale());
+    m_dryer->applyPosition(t.x, t.y);
+    m_aim->applyPosition(t.x + Layout::x(75), t.y + Layout::y(150));
+    for (TovImage* drop : stage().waterDrop)
+        if (boxesOverlap(m_aim, drop)) drop->applyHidden(true);
+}
+
+void Playarea1Dryer::release() {
+    stopLoop();
+    look(&CharacterLayer::happyExpression);
+    idleAgain();
+    sendHome(m_dryer, kDryerHome, 0.001f, 0.001f);
+}
+
+void Playarea1Dryer::putBack() {
+    showPanel();
+    restoreButton();
+    park({m_dryer, m_aim});
+    reward();
+    toolState() = 0;
+}
+
+// =================================================================================================
+// Tooth brush and water glass
+// =================================================================================================
+
+namespace {
+// The lips dirt waits here while the glass has reached the mouth (the sip-done mark); every other
+// parking of the dirt clears the mark.
+constexpr Vec2 kSipDoneParking{34343, 34343};
+constexpr Vec2 kGlassAway{950, 230};
+constexpr Vec2 kGlassOffered{650, 230};
+constexpr Vec2 kSpitBuilt{397, 351};
+// Where the spit waits for a gargle, per character.
+constexpr Vec2 kSpitAt[4] = {{241, 366}, {320, 449}, {303, 322}, {278, 440}};
+// Where the lips dirt shows while the tooth brush is in use, per character.
+constexpr Vec2 kLipsDirtAt[4] = {{281, 363}, {341, 467}, {300, 319}, {296, 456}};
 
 // clang-format off
 constexpr Vec2 kTeethBubbles[4][10] = {
@@ -116,181 +264,27 @@ constexpr Vec2 kTeethBubbles[4][10] = {
      {268, 422}, {304, 426}, {327, 431}, {345, 442}, {376, 452}},
 };
 // clang-format on
-
-constexpr Vec2 kWaterDrops[8] = {{244, 437}, {315, 437}, {495, 358}, {429, 561},
-                                 {360, 476}, {437, 434}, {275, 693}, {324, 639}};
-
-// Where the spit waits for a gargle, per character.
-constexpr Vec2 kSpitAt[4] = {{241, 366}, {320, 449}, {303, 322}, {278, 440}};
-
-// The germ blasts' tints, germ 1..3.
-constexpr Color3B kBlastTint[3] = {{165, 25, 15}, {0, 255, 0}, {208, 123, 0}};
-
-Vec2 lp(Vec2 v) { return Layout::point(v.x, v.y); }
-
-Animate* blastFrames() {
-    return numberedFrames(0.1f, "germs_blast_%d.png", 1, 5);
-}
-
-void place(TovImage* s, const Spot& at) { at.apply(s); }
-
 }  // namespace
 
-// --- helpers ----------------------------------------------------------------------------------
-
-int Playarea1::blackDustCount() const { return characterNumber() == 2 ? 2 : 3; }
-
-bool Playarea1::sipDone() const { return lipsDirt && lipsDirt->fetchPosition() == lp(kSipDoneParking); }
-
-void Playarea1::markSipDone() {
-    Vec2 p = lp(kSipDoneParking);
-    lipsDirt->applyPosition(p.x, p.y);
-}
-
-void Playarea1::hideWaterDrops() {
-    for (TovImage* drop : waterDrop) drop->applyHidden(true);
-}
-
-void Playarea1::stopLoop(uint32_t& id) {
-    if (id != 0) sound().stopEffect(id);
-    id = 0;
-}
-
-// --- build ------------------------------------------------------------------------------------
-
-void Playarea1::buildProblems() {
-    const int ch = characterNumber();
-    const bool characterOne = ch == 1;
-
-    // Twigs in the hair, anchored near their base so they stretch out of it.
-    twig[0] =
-        parkedSprite(characterOne ? static_cast<Node*>(this) : frontLayer, "tree_dust.png", kFarPoint);
-    twig[1] = parkedSprite(frontLayer, "tree_dust.png", kFarPoint, characterOne ? 0 : 15);
-    for (TovImage* t : twig) t->applyAnchorPoint(0.5f, 0.1f);
-    if (characterOne) {
-        twig[0]->applyScale(0.8f);
-        twig[0]->applyRotation(-50);
-        twig[1]->applyRotation(15);
-        twig[1]->applyScale(0.4f);
-    } else {
-        twig[0]->applyScale(0.9f);
-        twig[0]->applyRotation(-50);
-        twig[1]->applyScale(0.6f);
-        twig[1]->applyFlipX(true);
-        twig[1]->applyRotation(-25);
-    }
-
-    // Small germs, each with its own two-frame wriggle.
-    static const struct {
-        const char *a, *b;
-        float delay;
-    } kWriggle[3] = {{"small_germs_1.png", "small_germs_11.png", 0.5f},
-                     {"small_germs_2.png", "small_germs_22.png", 0.1f},
-                     {"small_germs_3.png", "small_germs_33.png", 0.1f}};
-    for (int k = 0; k < 3; ++k) {
-        smallGerm[k] = parkedSprite(frontLayer, kWriggle[k].a, kFarPoint);
-        smallGerm[k]->applyAction(
-            TovRepeatForever::applyRepeatForever(frames(kWriggle[k].delay, {kWriggle[k].a, kWriggle[k].b})));
-    }
-    for (TovImage*& blast : germBlast) {
-        blast = parkedSprite(frontLayer, "germs_blast_1.png", kFarPoint);
-        blast->applyScaleX(2 * Layout::widthScale());
-        blast->applyScaleY(2 * Layout::heightScale());
-        blast->applyHidden(true);
-    }
-
-    // The face problems that stay for the later stages, built between stage 1's own so that the
-    // drawing order on the layers is the stage's.
-    const CharacterLayers layers{bodyLayer, faceLayer, hairLayer, frontLayer};
-    problems.build(layers, ch, FaceProblems::GreenDust);
-    for (int k = 0; k < 3; ++k)
-        blackDust[k] = parkedSprite(frontLayer, named("black_dust_%d.png", k + 1), kFarPoint);
-    problems.build(layers, ch, FaceProblems::Ulcers | FaceProblems::Pimple);
-
-    // Fork pairs: the fork and the patch of skin it pulls at, both standing on their base.
-    for (int i = 0; i < 2; ++i) {
-        const bool onStage = i == 1 && (ch == 1 || ch == 2);
-        Node* parent = onStage ? static_cast<Node*>(this) : frontLayer;
-        const int z = i == 0 ? 3 : 5;
-        fork[i] = parkedSprite(parent, "playarea_fork.png", kFarPoint, z);
-        forkSkin[i] = parkedSprite(parent, "playarea_fork_skin.png", kFarPoint, z);
-        fork[i]->applyAnchorPoint(0.5f, 0);
-        forkSkin[i]->applyAnchorPoint(0.5f, 0);
-    }
-
-    problems.build(layers, ch,
-                   FaceProblems::Injuries | FaceProblems::SprayedInjury | FaceProblems::NoseHairs |
-                       FaceProblems::Swelling);
-
-    for (int k = 0; k < 2; ++k) {
-        blueGerm[k] = parkedSprite(frontLayer, named("new_blue_germ_%d.png", k), kFarPoint, 4);
-        blueGerm[k]->applyAnchorPoint(1, 0);
-    }
-    blueGerm[0]->applyRotation(50);
-    blueGerm[1]->applyRotation(-50);
-    blueGerm[1]->applyAnchorPoint(0, 0);
-    BlueGemsAnimation();
-}
-
-void Playarea1::buildTools() {
-    const int ch = characterNumber();
+Playarea1Brush::Playarea1Brush(ToolStage* stage, GermyFace& face) : StageToolOf(stage, face, 4) {
+    const int ch = character();
     const float u = Layout::uniformScale();
     Platform& random = Platform::instance();
-
-    sprayCan = parkedSprite(this, "germs_pest.png", kFarPoint, 100);
-    sprayAim = parkedSprite(this, "playarea_indicate.png", kFarPoint);
-    sprayAim->applyScale(0.5f * u);
-    sprayAim->applyHidden(true);
-    for (TovImage*& drop : sprayDrop) {
-        drop = parkedSprite(frontLayer, "germs_pest_drop.png", kFarPoint);
-        drop->applyHidden(true);
-    }
-
-    shower = parkedSprite(this, "shower_obj.png", kFarPoint, 100);
-    shower->applyAnchorPoint(0.8f, 0.8f);
-    waterJet = parkedSprite(this, "WaterDrop1_Animation.png", kFarPoint, 99);
-    waterJet->applyAction(
-        TovRepeatForever::applyRepeatForever(numberedFrames(0.01f, "WaterDrop%d_Animation.png", 1, 12)));
-    for (int k = 0; k < 10; ++k) {
-        const Vec2 at = k < 8 ? kWaterDrops[k] : kFarPoint;
-        TovImage* drop = parkedSprite(frontLayer, "water_drop.png", at, 99);
-        drop->applyAlpha(255);
-        drop->applyHidden(true);
-        // Each drips at its own pace, drawn once.
-        const float fall = float(2 + random.random32() % 3u);
-        const Vec2 start = drop->fetchPosition();
-        drop->applyAction(TovRepeatForever::applyRepeatForever(TovSequence::applySequence(
-            TovMoveBy::applyMove(fall, 0, -Layout::y(100)), TovScaleTo::applyScale(0.5f, 0.5f * u),
-            TovFadeOut::applyFadeOut(1.0f), TovScaleTo::applyScale(0.0001f, u),
-            TovMoveTo::applyMove(0.00001f, start.x, start.y), TovFadeIn::applyFadeIn(0.5f), nullptr)));
-        waterDrop[k] = drop;
-    }
-
-    dryer = parkedSprite(this, "waterdryer.png", kFarPoint, 100);
-    dryer->applyAnchorPoint(0.8f, 0.8f);
-    dryerAim = parkedSprite(this, "playarea_indicate.png", kFarPoint, 100);
-    dryerAim->applyHidden(true);
-
-    dropper = parkedSprite(this, "droper_1.png", kFarPoint, 100);
-    dropper->applyAnchorPoint(0.5f, 0.8f);
-    dropperTarget = parkedSprite(this, "droper_gray.png", kFarPoint, 100);
-    for (TovImage*& drop : earDrop) drop = parkedSprite(this, "droper_drop.png", kFarPoint, 100);
-
-    toothBrush = parkedSprite(this, "tooth_brush.png", kFarPoint, 100);
-    toothBrush->applyAnchorPoint(0.8f, 0.5f);
+    Node* on = &layer();
+    m_brush = parkedSprite(on, "tooth_brush.png", kFarPoint, 100);
+    m_brush->applyAnchorPoint(0.8f, 0.5f);
     const Vec2 foamAt = lp(kFarPoint);
-    brushFoam = TovParticle::particleAdd(nullptr, "spongeBubbles.plist", foamAt.x, foamAt.y);
-    addChild(brushFoam, 98);
-    brushAim = parkedSprite(this, "playarea_indicate.png", kFarPoint, 100);
-    brushAim->applyScale(0.5f * u);
-    brushAim->applyHidden(true);
-    lipsDirt = parkedSprite(faceLayer, named("brush%d_lips_durt.png", ch), kFarPoint, 100);
-    spit = parkedSprite(this, "split.png", kSpitBuilt, 49);
-    spit->applyScale(0);
-    waterGlass = parkedSprite(this, "water_glass1.png", kGlassAway, 100);
+    m_foam = TovParticle::particleAdd(nullptr, "spongeBubbles.plist", foamAt.x, foamAt.y);
+    on->addChild(m_foam, 98);
+    m_aim = hitBox(on, 100);
+    m_aim->applyScale(0.5f * u);
+    m_lipsDirt = parkedSprite(layers().face, named("brush%d_lips_durt.png", ch), kFarPoint, 100);
+    m_spit = parkedSprite(on, "split.png", kSpitBuilt, 49);
+    m_spit->applyScale(0);
+    m_glass = parkedSprite(on, "water_glass1.png", kGlassAway, 100);
 
     for (int k = 0; k < 10; ++k) {
-        TovImage* bubble = parkedSprite(faceLayer, "teeth_bbl.png", kTeethBubbles[ch - 1][k], 100);
+        TovImage* bubble = parkedSprite(layers().face, "teeth_bbl.png", kTeethBubbles[ch - 1][k], 100);
         bubble->applyAlpha(0);
         const float pulse = float(3 + random.random32() % 2u);
         const float rock = float(5 + random.random32() % 5u);
@@ -298,416 +292,257 @@ void Playarea1::buildTools() {
             TovScaleTo::applyScale(pulse, 1.2f * u), TovScaleTo::applyScale(pulse, 0.8f * u), nullptr)));
         bubble->applyAction(TovRepeatForever::applyRepeatForever(TovSequence::applySequence(
             TovRotateTo::applyRotate(rock, 10), TovRotateTo::applyRotate(rock, -10), nullptr)));
-        teethBubble[k] = bubble;
+        m_bubble[k] = bubble;
     }
 }
 
-void Playarea1::setAlldustMethod() {
-    const int ch = characterNumber();
-    const Placement& P = kPlacements[ch - 1];
+bool Playarea1Brush::sipDone() const { return m_lipsDirt->fetchPosition() == lp(kSipDoneParking); }
 
-    place(twig[0], P.twig[0]);
-    place(twig[1], P.twig[1]);
-    if (P.twig1Scale > 0) twig[0]->applyScale(P.twig1Scale);
-
-    for (int k = 0; k < 3; ++k) {
-        place(smallGerm[k], P.smallGerm[k]);
-        place(germBlast[k], P.smallGerm[k]);
-        place(sprayDrop[k], P.smallGerm[k]);
-    }
-    place(germBlast[2], P.germ3Blast);
-    place(sprayDrop[2], P.germ3Blast);
-    place(sprayDrop[1], P.sprayDrop2);
-
-    for (int k = 0; k < 3; ++k) place(blackDust[k], P.blackDust[k]);
-    for (int i = 0; i < 2; ++i) {
-        place(fork[i], P.forkPair[i]);
-        place(forkSkin[i], P.forkPair[i]);
-    }
-    place(blueGerm[0], P.blueGerm[0]);
-    place(blueGerm[1], P.blueGerm[1]);
-    problems.place(FaceProblems::placement(ch));
+void Playarea1Brush::markSipDone() const {
+    Vec2 p = lp(kSipDoneParking);
+    m_lipsDirt->applyPosition(p.x, p.y);
 }
 
-// --- tool 1: germ spray -----------------------------------------------------------------------
-
-void Playarea1::takeSpray() {
-    hideWaterDrops();
-    confusedExpression();
-    TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.5f);
-    presentTool(sprayCan, kSprayHome);
+void Playarea1Brush::take() {
+    stage().hideWaterDrops();
+    frame().enableKitPanel(false);
+    frame().enableFoodButton(false);
+    idleStops();
+    expression(&CharacterLayer::hitExpression, 0.1f);
+    m_lipsDirt->applyHidden(true);
+    present(m_brush, kBrushHome);
+    Vec2 spitAt = lp(kSpitAt[character() - 1]);
+    m_spit->applyPosition(spitAt.x, spitAt.y);
+    m_spit->applyScale(0);
 }
 
-void Playarea1::moveSpray() {
-    sprayCan->applyPosition(touchPoint.x, touchPoint.y);
-    sprayAim->applyPosition(touchPoint.x - 15 * widthScale, touchPoint.y + 100 * widthScale);
-    const int ch = characterNumber();
-    for (int k = 0; k < 3; ++k) {
-        if (!boxesOverlap(sprayAim, smallGerm[k])) continue;
-        if (ch == 1) logLine("----------->%d", k + 1);
-        Vec2 at = lp(kSprayAt[ch - 1][k]);
-        sprayCan->applyPosition(at.x, at.y);
-        toolState = 100;
-        return;
-    }
-}
-
-void Playarea1::fireSpray() {
-    if (!boxContains(sprayCan, touchPoint)) return;
-    for (int k = 0; k < 3; ++k) {
-        // A sprayed germ's blast stays where the germ was; it must not count twice.
-        if (germSprayed[k] || !boxesOverlap(sprayAim, germBlast[k])) continue;
-        germSprayed[k] = true;
-        germsKilled += 1;
-        sound().playEffect("Small germ.m4a");
-        park({smallGerm[k]});
-        germBlast[k]->applyHidden(false);
-        germBlast[k]->setColor(kBlastTint[k]);
-        germBlast[k]->applyAction(blastFrames());
-        park({sprayAim});
-        sprayDrop[k]->applyHidden(false);
-        sendToolHome(sprayCan, kSprayHome, 0.2f, 0.2f);
-        return;
-    }
-}
-
-void Playarea1::releaseSpray() {
-    park({sprayAim});
-    startIdleExpressions();
-    sendToolHome(sprayCan, kSprayHome, 0.1f, 0.1f);
-}
-
-void Playarea1::returnSpray() {
-    showPlayareaButtonMethod();
-    restoreToolButton(1);
-    park({sprayCan});
-    for (int k = 0; k < 3; ++k) {
-        sprayDrop[k]->applyHidden(true);
-        germBlast[k]->applyHidden(true);
-    }
-    if (germsKilled == 3) {
-        sound().playEffect("Thank_You.mp3");
-        germsKilled = 0;
-        TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), 0.3f);
-    }
-    toolState = 0;
-}
-
-// --- tool 2: shower ---------------------------------------------------------------------------
-
-void Playarea1::takeShower() {
-    happyExpression();
-    TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.5f);
-    presentTool(shower, kShowerHome);
-}
-
-void Playarea1::moveShower() {
-    if (touchPoint.y > Layout::y(750)) return;
-    if (boxesOverlap(waterJet, rig.face) && loopSoundArmed) {
-        loopSoundArmed = 0;
-        showerLoop = sound().playEffect("Water.m4a", true);
-    }
-    for (TovImage* drop : waterDrop) {
-        drop->applyHidden(false);
-        drop->setOpacity(uint8_t(drop->opacity() + 1u));  // 255 wraps to 0
-    }
-    waterJet->applyRotation(-70);
-    waterJet->applyPosition(touchPoint.x + Layout::x(80), touchPoint.y + Layout::y(270));
-    shower->applyPosition(touchPoint.x, touchPoint.y);
-    // Washing: a dust that is all but gone is finished off, and that is all this move does.
-    for (int k = 0; k < blackDustCount(); ++k) {
-        TovImage* dust = blackDust[k];
-        if (!boxesOverlap(waterJet, dust)) continue;
-        if (dust->opacity() < 10) {
-            dust->setOpacity(0);
-            break;
-        }
-        dust->setOpacity(uint8_t(dust->opacity() - 5));
-    }
-}
-
-void Playarea1::releaseShower() {
-    loopSoundArmed = 1;
-    stopLoop(showerLoop);
-    startIdleExpressions();
-    park({waterJet});
-    sendToolHome(shower, kShowerHome, 0.05f, 0.015f);
-    kitPanel->setEnabled(true);
-    bool washed = true;
-    for (int k = 0; k < blackDustCount(); ++k) washed = washed && blackDust[k]->opacity() == 0;
-    if (washed) {
-        blackDust[0]->setOpacity(1);
-        if (showerRewardGiven == 0) {
-            showerRewardGiven = 1;
-            TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), 0.3f);
-        }
-    }
-}
-
-void Playarea1::returnShower() {
-    showPlayareaButtonMethod();
-    restoreToolButton(2);
-    // The fly-home still running ends after this and brings the shower to rest at home.
-    park({shower, waterJet});
-    toolState = 0;
-}
-
-// --- tool 3: hair dryer -----------------------------------------------------------------------
-
-void Playarea1::takeDryer() {
-    hitExpression();
-    TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.5f);
-    presentTool(dryer, kDryerHome);
-}
-
-void Playarea1::moveDryer() {
-    const float ceiling = Layout::y(650);
-    if (touchPoint.y > ceiling) {
-        dryer->applyPosition(touchPoint.x, ceiling);
-        return;
-    }
-    if (boxesOverlap(dryerAim, rig.face) && loopSoundArmed) {
-        loopSoundArmed = 0;
-        dryerLoop = sound().playEffect("dryer_sound.m4a", true);
-    }
-    dryerAim->applyScale(1.5f * Layout::uniformScale());
-    dryer->applyPosition(touchPoint.x, touchPoint.y);
-    dryerAim->applyPosition(touchPoint.x + Layout::x(75), touchPoint.y + Layout::y(150));
-    for (TovImage* drop : waterDrop)
-        if (boxesOverlap(dryerAim, drop)) drop->applyHidden(true);
-}
-
-void Playarea1::releaseDryer() {
-    loopSoundArmed = 1;
-    stopLoop(dryerLoop);
-    happyExpression();
-    startIdleExpressions();
-    sendToolHome(dryer, kDryerHome, 0.001f, 0.001f);
-}
-
-void Playarea1::returnDryer() {
-    showPlayareaButtonMethod();
-    restoreToolButton(3);
-    park({dryer, dryerAim});
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), 0.3f);
-    toolState = 0;
-}
-
-// --- tool 4: tooth brush and water glass ------------------------------------------------------
-
-void Playarea1::takeBrush() {
-    hideWaterDrops();
-    kitPanel->setEnabled(false);
-    foodButton->applyEnabled(false);
-    stopIdleExpressions();
-    hitExpression();
-    TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 0.1f);
-    lipsDirt->applyHidden(true);
-    presentTool(toothBrush, kBrushHome);
-    Vec2 spitAt = lp(kSpitAt[characterNumber() - 1]);
-    spit->applyPosition(spitAt.x, spitAt.y);
-    spit->applyScale(0);
-}
-
-void Playarea1::moveBrush() {
-    toothBrush->applyPosition(touchPoint.x, touchPoint.y);
-    const Vec2 head{touchPoint.x - Layout::x(200), touchPoint.y - Layout::y(30)};
-    brushAim->applyPosition(head.x, head.y);
-    brushFoam->applyPosition(head.x, head.y);
-    if (!boxesOverlap(brushAim, rig.lips)) {
-        loopSoundArmed = 1;
-        stopLoop(brushLoop);
-    } else if (loopSoundArmed) {
-        loopSoundArmed = 0;
-        brushLoop = sound().playEffect("Brush.m4a", true);
-    }
-    for (TovImage* bubble : teethBubble)
-        if (boxesOverlap(brushAim, bubble) && bubble->opacity() != 255)
+void Playarea1Brush::moveBrush() {
+    const Vec2 t = touch();
+    m_brush->applyPosition(t.x, t.y);
+    const Vec2 head{t.x - Layout::x(200), t.y - Layout::y(30)};
+    m_aim->applyPosition(head.x, head.y);
+    m_foam->applyPosition(head.x, head.y);
+    if (!boxesOverlap(m_aim, rig().lips))
+        stopLoop();
+    else
+        startLoop("Brush.m4a");
+    for (TovImage* bubble : m_bubble)
+        if (boxesOverlap(m_aim, bubble) && bubble->opacity() != 255)
             bubble->setOpacity(uint8_t(bubble->opacity() + 5u));
 }
 
-void Playarea1::moveGlass() {
-    park({toothBrush});
-    kitButton->applyEnabled(false);
-    kitPanel->setEnabled(false);
-    hidePlayareaButtonMethod();
-    waterGlass->applyPosition(touchPoint.x, touchPoint.y);
-    if (boxesOverlap(waterGlass, teethBubble[0])) {  // the mouth
-        if (loopSoundArmed) {
-            loopSoundArmed = 0;
-            sipLoop = sound().playEffect("SIP.m4a", true);
-        }
+void Playarea1Brush::moveGlass() {
+    park({m_brush});
+    frame().enableKitButton(false);
+    frame().enableKitPanel(false);
+    hidePanel();
+    const Vec2 t = touch();
+    m_glass->applyPosition(t.x, t.y);
+    if (boxesOverlap(m_glass, m_bubble[0])) {  // the mouth
+        startLoop("SIP.m4a", m_sipLoop);
         markSipDone();
-        waterGlass->imageChange("water_glass2.png");
-        for (TovImage* bubble : teethBubble) bubble->applyAlpha(0);
+        m_glass->imageChange("water_glass2.png");
+        for (TovImage* bubble : m_bubble) bubble->applyAlpha(0);
     } else {
-        loopSoundArmed = 1;
-        stopLoop(sipLoop);
-        waterGlass->imageChange("water_glass1.png");
+        stopLoop(m_sipLoop);
+        m_glass->imageChange("water_glass1.png");
     }
 }
 
-void Playarea1::moveBrushOrGlass() {
-    if (brushPhase == 0)
+void Playarea1Brush::move() {
+    if (m_phase == 0)
         moveBrush();
-    else if (brushPhase == 2)
+    else if (m_phase == 2)
         moveGlass();
 }
 
-bool Playarea1::glassContainsTouch() const { return boxContains(waterGlass, touchPoint); }
+bool Playarea1Brush::glassContainsTouch() const { return boxContains(m_glass, touch()); }
 
-void Playarea1::parkBrushFoam() {
-    park({brushFoam});
-}
+void Playarea1Brush::parkFoam() const { park({m_foam}); }
 
-void Playarea1::pickUpGlassIfTouched() {
+void Playarea1Brush::parkLipsDirt() const { park({m_lipsDirt}); }
+
+void Playarea1Brush::began() {
     if (glassContainsTouch()) pickUpGlass();
 }
 
-void Playarea1::pickUpGlass() {
+void Playarea1Brush::pickUpGlass() {
     sound().playEffect("button_pressed.m4a");
-    toolState = 4;
-    park({toothBrush});
+    toolState() = 4;
+    park({m_brush});
 }
 
-void Playarea1::releaseBrush() {
-    loopSoundArmed = 1;
-    stopLoop(brushLoop);
-    waterGlass->imageChange("water_glass1.png");
+void Playarea1Brush::release() {
+    stopLoop();
+    m_glass->imageChange("water_glass1.png");
     Vec2 away = lp(kGlassAway);
-    waterGlass->applyPosition(away.x, away.y);
-    parkBrushFoam();
-    sendToolHome(toothBrush, kBrushHome, 0.1f, 0.1f);
-    showPlayareaButtonMethod();
-    lipsDirt->applyHidden(true);
-    startIdleExpressions();
+    m_glass->applyPosition(away.x, away.y);
+    parkFoam();
+    sendHome(m_brush, kBrushHome);
+    showPanel();
+    m_lipsDirt->applyHidden(true);
+    idleAgain();
 
     bool brushed = false;
-    for (TovImage* bubble : teethBubble) brushed = brushed || bubble->opacity() > 1;
+    for (TovImage* bubble : m_bubble) brushed = brushed || bubble->opacity() > 1;
     if (brushed) {
         // Bubbles in the mouth: the glass comes in and the kit shuts until the gargle.
-        loopSoundArmed = 1;
-        brushPhase = 2;
-        hidePlayareaButtonMethod();
+        m_phase = 2;
+        hidePanel();
         Vec2 offered = lp(kGlassOffered);
-        waterGlass->applyAction(TovMoveTo::applyMove(0.2f, offered.x, offered.y));
-        kitCloseRequest = 2;
-        kitState = 1;
-        kit_close();
-        kitPanel->setEnabled(false);
-        kitButton->applyEnabled(false);
+        m_glass->applyAction(TovMoveTo::applyMove(0.2f, offered.x, offered.y));
+        frame().closeKitAway();
+        frame().enableKitPanel(false);
+        frame().enableKitButton(false);
     } else {
-        kitPanel->setEnabled(true);
-        foodButton->applyEnabled(true);
+        frame().enableKitPanel(true);
+        frame().enableFoodButton(true);
     }
 
     if (sipDone()) {
-        kitButton->applyEnabled(false);
-        item_bunch1_display();
-        park({lipsDirt});
-        loopSoundArmed = 1;
-        stopLoop(sipLoop);
-        kitPanel->setEnabled(true);
-        foodButton->applyEnabled(true);
-        confusedExpression();
-        startIdleExpressions();
+        frame().enableKitButton(false);
+        frame().item_bunch1_display();
+        park({m_lipsDirt});
+        stopLoop(m_sipLoop);
+        frame().enableKitPanel(true);
+        frame().enableFoodButton(true);
+        look(&CharacterLayer::confusedExpression);
+        idleAgain();
         sound().playEffect("Gurgelling.m4a");
         const float u = Layout::uniformScale();
-        spit->applyAction(TovSequence::applySequence(
+        m_spit->applyAction(TovSequence::applySequence(
             TovDelayTime::applyDelayTime(3.0f), TovScaleTo::applyScale(0.3f, 1.2f * u),
             TovDelayTime::applyDelayTime(0.5f),
-            TovMoveTo::applyMove(1.0f, spit->fetchPositionX(), Layout::y(-600)), nullptr));
-        brushPhase = 0;
-        spitState = 1;
-        showPlayareaButtonMethod();
-        TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), 3.0f);
+            TovMoveTo::applyMove(1.0f, m_spit->fetchPositionX(), Layout::y(-600)), nullptr));
+        m_phase = 0;
+        m_spitState = 1;
+        showPanel();
+        reward(3.0f);
     }
 }
 
-void Playarea1::returnBrush() {
-    restoreToolButton(4);
-    park({toothBrush});
-    toolState = 0;
+void Playarea1Brush::putBack() {
+    restoreButton();
+    park({m_brush});
+    toolState() = 0;
 }
 
-// --- tool 5: ear dropper ----------------------------------------------------------------------
-
-void Playarea1::takeDropper() {
-    hideWaterDrops();
-    presentTool(dropper, kDropperHome);
+bool Playarea1Brush::brushedLips() const {
+    if (toolState() != 4) return false;
+    const int n = character();
+    Vec2 p = lp(kLipsDirtAt[n - 1]);
+    m_lipsDirt->applyHidden(false);
+    m_lipsDirt->applyPosition(p.x, p.y);
+    TovImage* lips = rig().lips;
+    lips->stopAllActions();
+    lips->imageChange(named("brush%d_lips.png", n));
+    return true;
 }
 
-void Playarea1::moveDropper() {
-    dropper->applyPosition(touchPoint.x, touchPoint.y);
-    if (earDropCount == 100) return;  // treated: no target any more
+void Playarea1Brush::spitAfterGargle() {
+    if (m_spitState != 1) return;
+    sound().playEffect("Spitting.m4a");
+    m_spitState = 2;
+}
+
+// =================================================================================================
+// Ear dropper
+// =================================================================================================
+
+namespace {
+constexpr Vec2 kDropperTargetAt{579, 714};
+constexpr Vec2 kDropperSnapAt{579, 754};
+constexpr Vec2 kEarDropFrom{596, 573};
+constexpr Vec2 kEarDropTo{596, 533};
+// Where the finished treatment bursts: layout units for characters 1 and 2, a fraction of the
+// window's width across for characters 3 and 4.
+constexpr Vec2 kDoneAt[4] = {{595, 523}, {582, 573}, {510.0f / 610, 452}, {480.0f / 610, 572}};
+}  // namespace
+
+Playarea1Dropper::Playarea1Dropper(ToolStage* stage, GermyFace& face, SelCallFunc dropFell)
+    : StageToolOf(stage, face, 5, {500, 501}), m_dropFell(dropFell) {
+    Node* on = &layer();
+    m_dropper = parkedSprite(on, "droper_1.png", kFarPoint, 100);
+    m_dropper->applyAnchorPoint(0.5f, 0.8f);
+    m_target = parkedSprite(on, "droper_gray.png", kFarPoint, 100);
+    for (TovImage*& drop : m_drop) drop = parkedSprite(on, "droper_drop.png", kFarPoint, 100);
+}
+
+void Playarea1Dropper::take() {
+    stage().hideWaterDrops();
+    present(m_dropper, kDropperHome);
+}
+
+void Playarea1Dropper::move() {
+    if (toolState() != 5) return;
+    const Vec2 t = touch();
+    m_dropper->applyPosition(t.x, t.y);
+    if (m_drops == 100) return;  // treated: no target any more
     Vec2 target = lp(kDropperTargetAt);
-    dropperTarget->applyPosition(target.x, target.y);
-    if (!boxesOverlap(dropper, dropperTarget)) return;
-    rightEyeExpression();
-    kitPanel->setEnabled(false);
-    foodButton->applyEnabled(false);
+    m_target->applyPosition(target.x, target.y);
+    if (!boxesOverlap(m_dropper, m_target)) return;
+    look(&CharacterLayer::rightEyeExpression);
+    frame().enableKitPanel(false);
+    frame().enableFoodButton(false);
     Vec2 snap = lp(kDropperSnapAt);
-    dropper->applyPosition(snap.x, snap.y);
-    park({dropperTarget});
-    toolState = 500;
+    m_dropper->applyPosition(snap.x, snap.y);
+    park({m_target});
+    toolState() = 500;
 }
 
-void Playarea1::releaseDropper() {
-    startIdleExpressions();
-    sendToolHome(dropper, kDropperHome, 0.1f, 0.1f);
+void Playarea1Dropper::release() {
+    idleAgain();
+    if (toolState() == 5) sendHome(m_dropper, kDropperHome);
 }
 
-void Playarea1::squeezeDropper() {
-    if (!boxContains(dropper, touchPoint) || !boxesOverlap(dropper, rig.ear1)) return;
+void Playarea1Dropper::began() {
+    if (toolState() != 500) return;
+    if (!boxContains(m_dropper, touch()) || !boxesOverlap(m_dropper, rig().ear1)) return;
     sound().playEffect("Drops.m4a");
-    dropper->imageChange("droper_2.png");
-    TovImage* drop = earDrop[0];
+    m_dropper->imageChange("droper_2.png");
+    TovImage* drop = m_drop[0];
     Vec2 from = lp(kEarDropFrom), to = lp(kEarDropTo);
     drop->applyPosition(from.x, from.y);
     drop->applyScale(0.5f * Layout::uniformScale());
-    drop->applyAction(
-        TovSequence::applySequence(TovMoveTo::applyMove(0.4f, to.x, to.y), TovScaleTo::applyScale(0.1f, 0),
-                                   TovCallFunc::create(this, callSel(&Playarea1::earDropMethod)), nullptr));
+    drop->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(0.4f, to.x, to.y),
+                                                 TovScaleTo::applyScale(0.1f, 0),
+                                                 TovCallFunc::create(&layer(), m_dropFell), nullptr));
 }
 
-void Playarea1::earDropMethod() {
+void Playarea1Dropper::dropFell() {
     // Drops still falling when the third has finished the treatment count for nothing.
-    if (earDropCount == 100) return;
-    if (!boxContains(dropper, touchPoint) || !boxesOverlap(dropper, rig.ear1)) return;
-    dropper->imageChange("droper_1.png");
-    for (TovImage* ear : {rig.ear1, rig.ear2})
+    if (m_drops == 100) return;
+    if (!boxContains(m_dropper, touch()) || !boxesOverlap(m_dropper, rig().ear1)) return;
+    m_dropper->imageChange("droper_1.png");
+    for (TovImage* ear : {rig().ear1, rig().ear2})
         ear->applyAction(TovScaleTo::applyScale(0.5f, 0.9f * ear->fetchScaleX(), 0.9f * ear->fetchScaleY()));
-    earDropCount += 1;
-    if (earDropCount == 3) {
-        earDropCount = 100;
-        toolState = 501;
-        sendToolHome(dropper, kDropperHome, 0.1f, 0.1f);
+    m_drops += 1;
+    if (m_drops == 3) {
+        m_drops = 100;
+        toolState() = 501;
+        sendHome(m_dropper, kDropperHome);
     }
 }
 
-void Playarea1::returnDropper() {
-    showPlayareaButtonMethod();
-    restoreToolButton(5);
-    kitPanel->setEnabled(true);
-    foodButton->applyEnabled(true);
-    dropper->applyRotation(0);
-    dropperTarget->applyRotation(0);
-    park({dropper, dropperTarget});
-    if (toolState == 501) {
-        happyExpression();
-        TovTimer::TovScheduleOnce(this, schedSel(&CharacterLayer::normalExpression), 1.0f);
-        startIdleExpressions();
-        TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), 0.3f);
-        static const Vec2 kDoneAt[4] = {{595, 523}, {582, 573}, {510.0f / 610, 452}, {480.0f / 610, 572}};
-        const int ch = characterNumber();
-        const Vec2 at = ch <= 2 ? lp(kDoneAt[ch - 1])
-                                : Vec2{windowSize.width * kDoneAt[ch - 1].x, Layout::y(kDoneAt[ch - 1].y)};
-        TovParticle* done = TovParticle::particleAdd(nullptr, "effect_done.plist", at.x, at.y);
-        done->applyScaleX(widthScale);
-        done->applyScaleY(heightScale);
-        addChild(done, 50);
+void Playarea1Dropper::putBack() {
+    showPanel();
+    restoreButton();
+    frame().enableKitPanel(true);
+    frame().enableFoodButton(true);
+    m_dropper->applyRotation(0);
+    m_target->applyRotation(0);
+    park({m_dropper, m_target});
+    if (toolState() == 501) {
+        expression(&CharacterLayer::happyExpression, 1.0f);
+        idleAgain();
+        reward();
+        const int ch = character();
+        const Vec2 at =
+            ch <= 2 ? lp(kDoneAt[ch - 1])
+                    : Vec2{Layout::windowSize().width * kDoneAt[ch - 1].x, Layout::y(kDoneAt[ch - 1].y)};
+        burst(at, 50);
         sound().playEffect("Thank_You.mp3");
         sound().playEffect("Particle.m4a");
     }
-    toolState = 0;
+    toolState() = 0;
 }

@@ -21,15 +21,6 @@ namespace {
 // Tool sprites sit on the stage layer above the face.
 constexpr int kToolZ = 60;
 
-// An invisible box that travels with a tool; its bounding box is what the hit tests use.
-TovImage* hitBox(Node* stage, float scale) {
-    TovImage* box = parkedSprite(stage, "playarea_indicate.png", kFarPoint, kToolZ);
-    box->applyScaleX(scale * Layout::widthScale());
-    box->applyScaleY(scale * Layout::heightScale());
-    box->applyHidden(true);
-    return box;
-}
-
 // A burst at a problem's place on the stage (the layers sit at the origin).
 Vec2 placeOf(const Node* problem) { return problem->position(); }
 
@@ -40,7 +31,7 @@ public:
     DrugSpray(StageFrame* stage, TovImage* injury) : StageTool(stage, 1, {100}), m_injury(injury) {
         m_bottle = parkedSprite(stage, "drug_spray_botel.png", kFarPoint, kToolZ);
         m_nozzle = parkedSprite(stage, "drug_spray.png", kFarPoint, kToolZ);
-        m_box = hitBox(stage, 1);
+        m_box = hitBox(stage, kToolZ);
         const Size win = Layout::windowSize();
         m_mist = TovParticle::particleAdd(nullptr, "drug_spray_particle.plist", Layout::x(20000), win.height / 2);
         canvasScale(m_mist);
@@ -105,7 +96,7 @@ public:
     PimpleRemover(StageFrame* stage, TovImage* pimple) : StageTool(stage, 2), m_pimple(pimple) {
         m_remover = parkedSprite(stage, "pimple_remover.png", kFarPoint, kToolZ);
         m_remover->applyAnchorPoint(0.5f, 0.3f);
-        m_box = hitBox(stage, 0.3f);
+        m_box = hitBox(stage, kToolZ, 0.3f);
     }
     void take() override {
         expression(&CharacterLayer::hitExpression, 0.5f);
@@ -162,7 +153,7 @@ public:
         m_laser->applyAnchorPoint(0.5f, 0.8f);
         m_beam = parkedSprite(stage, "laser_light1.png", kFarPoint, kToolZ);
         m_beam->runAction(TovRepeatForever::applyRepeatForever(frames(0.1f, {"laser_light2.png", "laser_light1.png"})));
-        m_box = hitBox(stage, 0.3f);
+        m_box = hitBox(stage, kToolZ, 0.3f);
     }
     void take() override {
         expression(&CharacterLayer::sadExpression, 0.5f);
@@ -259,7 +250,7 @@ public:
         if (m_ear->opacity() < 10) {
             m_ear->setOpacity(0);
             park({m_ear});
-            stage().hideButtonMethod();
+            frame().hideButtonMethod();
             showPanel();
             stopLoop();
             idleAgain();
@@ -287,7 +278,7 @@ public:
             m_ear->setOpacity(1);
             park({m_ear});
             sound().playEffect("aah its soothing now.m4a");
-            TovTimer::TovScheduleOnce(&stage(), schedSel(&StageFrame::showParticaleMethod), 0.3f);
+            reward();
         }
     }
 

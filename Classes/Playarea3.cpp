@@ -1,5 +1,6 @@
 #include "Playarea3.h"
 
+#include <array>
 #include <memory>
 
 #include "AppDelegate.h"
@@ -18,8 +19,13 @@ using namespace StageParts;
 
 namespace {
 
-// Ear 2 was wiped away in stage 2: it rests far outside the window (layout units, by character).
-constexpr Vec2 kEar2Away[4] = {{52236, 23232}, {232536, 522333}, {54335, 39339}, {532322, 532302}};
+// Ear 2 was wiped away in stage 2: it rests far outside the window, where the later scenes keep
+// it, but for character 3 at x 54335 rather than 5438935 (as far from sight either way).
+constexpr std::array<Vec2, 4> kEar2Away = [] {
+    std::array<Vec2, 4> away = std::to_array(kEar2WipedAway);
+    away[2].x = 54335;
+    return away;
+}();
 
 // Each face band-aid over its injury: layout point, degrees, and a multiple of u (0 keeps the
 // canvas scale).
@@ -59,7 +65,7 @@ StageLayout stageThreeRow() {
     r.kitCloseAfterOpen = 0.2f;
     r.kitCloseSound = true;
     r.soundSwitchOnMusic = 1.0f;
-    r.rig.ear2Rest = kEar2Away;
+    r.rig.ear2Rest = kEar2Away.data();
     const StageLayout stageOne;
     r.expressions.happyRightBall = stageOne.expressions.happyRightBall;
     r.expressions.leftEyeOneLeftBall = stageOne.expressions.leftEyeOneLeftBall;
@@ -97,12 +103,13 @@ void Playarea3::buildStageContent() {
         faceBandaid[k]->applyRotation(70);
         faceBandaid[k]->applyHidden(true);
     }
-    addTool(std::make_unique<Playarea3Bandaid>(this));
-    addTool(std::make_unique<Playarea3Vacuum>(this));
-    auto p = std::make_unique<Playarea3Plucker>(this);
+    InjuredFace& face = *this;
+    addTool(std::make_unique<Playarea3Bandaid>(this, face));
+    addTool(std::make_unique<Playarea3Vacuum>(this, face));
+    auto p = std::make_unique<Playarea3Plucker>(this, face);
     plucker = p.get();
     addTool(std::move(p));
-    addTool(std::make_unique<Playarea3Ice>(this));
+    addTool(std::make_unique<Playarea3Ice>(this, face));
 }
 
 void Playarea3::setAlldustMethod() {

@@ -8,12 +8,13 @@
 // stage's problems and the band-aids on the face, and its four tools live in Playarea3Tools.cpp.
 #pragma once
 #include "FaceProblems.h"
+#include "Playarea3Tools.h"
 #include "SceneShell.h"
 #include "StageFrame.h"
 
 class BandaidGlobalView;
 
-class Playarea3 : public StageFrame, public SceneShell<Playarea3> {
+class Playarea3 : public StageFrame, public SceneShell<Playarea3>, private InjuredFace {
 public:
     using SceneShell<Playarea3>::scene;
     using SceneShell<Playarea3>::create;
@@ -39,16 +40,12 @@ protected:
     void kitPressed() override;
 
 private:
-    friend class Playarea3Bandaid;
-    friend class Playarea3Vacuum;
-    friend class Playarea3Plucker;
-    friend class Playarea3Ice;
-
-    // Injuries 1..injuryCount() take band-aids: two, or three for character 3.
-    int injuryCount() const { return characterNumber() == 3 ? 3 : 2; }
-    TovImage* injury(int k) const;
-    // A band-aid went on injury k: its face band-aid shows and a picker opens over the stage.
-    void openPicker(int k);
+    // What the tools reach (InjuredFace): the problems, and injuries 1..injuryCount() that take
+    // band-aids: two, or three for character 3.
+    FaceProblems& faceProblems() override { return problems; }
+    int injuryCount() const override { return characterNumber() == 3 ? 3 : 2; }
+    TovImage* injury(int k) const override;
+    void openPicker(int k) override;
     // The picker's choice dresses the face band-aid of injury k; its removal runs 10 s later.
     void dressBandaid(int k, int design);
     void removeBandaid(int k);
@@ -61,5 +58,5 @@ private:
     BandaidGlobalView* picker = nullptr;
     int injuryIndex = 0;
     // Kept to park on every kit press; owned by the frame's tool list.
-    class Playarea3Plucker* plucker = nullptr;
+    Playarea3Plucker* plucker = nullptr;
 };

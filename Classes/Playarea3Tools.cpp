@@ -1,7 +1,8 @@
 #include "Playarea3Tools.h"
 
+#include "CharacterLayer.h"
+#include "FaceProblems.h"
 #include "Layout.h"
-#include "Playarea3.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovLayer.h"
@@ -23,19 +24,6 @@ constexpr int kBurstZ = 50;
 
 Vec2 worldOf(Vec2 layoutPoint) { return Layout::point(layoutPoint.x, layoutPoint.y); }
 
-// A tool sent home twice in one stroke (on laying, then on the lift) may still be flying when it
-// is put away, so its flight stops before it is parked.
-void putAway(std::initializer_list<Node*> nodes) {
-    for (Node* n : nodes) n->stopAllActions();
-    park(nodes);
-}
-
-// A tool's expression as it is taken, and the normal face half a second later.
-void react(Playarea3& stage, void (CharacterLayer::*expression)(float)) {
-    (stage.*expression)(0);
-    TovTimer::TovScheduleOnce(&stage, schedSel(&CharacterLayer::normalExpression), 0.5f);
-}
-
 }  // namespace
 
 // =================================================================================================
@@ -44,7 +32,8 @@ void react(Playarea3& stage, void (CharacterLayer::*expression)(float)) {
 
 namespace {
 // Where each band-aid's removal bursts (layout units), by character.
-constexpr Vec2 kRemovalBurst[4][Playarea3::kMaxInjuries] = {
+constexpr int kMaxInjuries = 3;
+constexpr Vec2 kRemovalBurst[4][kMaxInjuries] = {
     {{215, 534}, {362, 307}, {}},
     {{421, 426}, {366, 513}, {}},
     {{344, 607}, {117, 573}, {487, 388}},
@@ -52,13 +41,14 @@ constexpr Vec2 kRemovalBurst[4][Playarea3::kMaxInjuries] = {
 };
 }  // namespace
 
-Playarea3Bandaid::Playarea3Bandaid(Playarea3* stage) : StageTool(stage, 1, {100}), m_stage(*stage) {
-    m_bandaid = parkedSprite(stage, "bandaid_char_1.png", kFarPoint, kToolZ);
+Playarea3Bandaid::Playarea3Bandaid(ToolStage* stage, InjuredFace& face)
+    : StageToolOf(stage, face, 1, {100}) {
+    m_bandaid = parkedSprite(&layer(), "bandaid_char_1.png", kFarPoint, kToolZ);
     m_bandaid->applyRotation(70);
 }
 
 void Playarea3Bandaid::take() {
-    react(m_stage, &CharacterLayer::happyExpression);
+    expression(&CharacterLayer::happyExpression, 0.5f);
     m_bandaid->applyHidden(false);
     present(m_bandaid, kBandaidReady);
 }
@@ -68,11 +58,11 @@ void Playarea3Bandaid::move() {
     if (toolState() != 1) return;
     carry(m_bandaid);
     const Vec2 at = m_bandaid->fetchPosition();
-    for (int k = 1; k <= m_stage.injuryCount(); ++k) {
-        if (!boxContains(m_stage.injury(k), at)) continue;
+    for (int k = 1; k <= stage().injuryCount(); ++k) {
+        if (!boxContains(stage().injury(k), at)) continue;
         idleAgain();
         sendHome(m_bandaid, kBandaidReady);
-        m_stage.openPicker(k);
+        stage().openPicker(k);
         toolState() = 100;
         // One band-aid goes on one injury.
         break;
@@ -80,22 +70,22 @@ void Playarea3Bandaid::move() {
 }
 
 void Playarea3Bandaid::release() {
-    m_stage.showPlayareaButtonMethod();
+    showPanel();
     sendHome(m_bandaid, kBandaidReady);
     idleAgain();
 }
 
 void Playarea3Bandaid::putBack() {
-    putAway({m_bandaid});
-    m_stage.restoreToolButton(1);
+    stopAndPark({m_bandaid});
+    restoreButton();
     // The reward is for the laying; the thank-you waits for the removal.
     if (toolState() == 100)
-        TovTimer::TovScheduleOnce(&m_stage, schedSel(&StageFrame::showParticaleMethod), 0.3f);
+        reward();
 }
 
 void Playarea3Bandaid::removalBurst(int k) const {
     const int n = character();
-    if (n < 1 || n > 4 || k < 1 || k > Playarea3::kMaxInjuries) return;
+    if (n < 1 || n > 4 || k < 1 || k > kMaxInjuries) return;
     burst(worldOf(kRemovalBurst[n - 1][k - 1]), kBurstZ);
 }
 
@@ -103,36 +93,33 @@ void Playarea3Bandaid::removalBurst(int k) const {
 // Vacuum
 // =================================================================================================
 
-Playarea3Vacuum::Playarea3Vacuum(Playarea3* stage) : StageTool(stage, 2), m_stage(*stage) {
-    m_vacuum = parkedSprite(stage, "waccume_obj.png", kFarPoint, kToolZ);
+Playarea3Vacuum::Playarea3Vacuum(ToolStage* stage, InjuredFace& face)
+    : StageToolOf(stage, face, 2) {
+    m_vacuum = parkedSprite(&layer(), "waccume_obj.png", kFarPoint, kToolZ);
     m_vacuum->applyAnchorPoint(0.6f, 0.8f);
-    m_hitBox = parkedSprite(stage->hairLayer, "playarea_indicate.png");
-    m_hitBox->applyHidden(true);
+    m_hitBox = hitBox(layers().hair);
     Vec2 far = worldOf(kFarPoint);
     m_suction = TovParticle::particleAdd(nullptr, "waccume_particale.plist", far.x, far.y);
     canvasScale(m_suction);
-    stage->addChild(m_suction, 50);
+    layer().addChild(m_suction, 50);
 }
 
 int Playarea3Vacuum::dustCount() const { return character() == 4 ? 3 : 2; }
 
 void Playarea3Vacuum::take() {
-    react(m_stage, &CharacterLayer::hitExpression);
+    expression(&CharacterLayer::hitExpression, 0.5f);
     present(m_vacuum, kVacuumReady);
 }
 
 void Playarea3Vacuum::move() {
-    if (m_stage.loopSoundArmed) {
-        // Stopped with every other effect when the stroke ends, so its handle is not kept.
-        m_stage.loopSoundArmed = 0;
-        sound().playEffect("Vaccume.m4a", true);
-    }
+    // Stopped with every other effect when the stroke ends, so its handle is not kept.
+    if (takeLoopArm()) sound().playEffect("Vaccume.m4a", true);
     carry(m_vacuum);
     carry(m_suction, {180, 300});
     carry(m_hitBox, {180, 300});
     const Size win = Layout::windowSize();
     for (int d = 0; d < dustCount(); ++d) {
-        TovImage* dust = m_stage.problems.greenDust[d];
+        TovImage* dust = stage().faceProblems().greenDust[d];
         if (!boxesOverlap(m_hitBox, dust)) continue;
         m_caught[d] = true;
         // Blown away, and pushed on again while it is still under the nozzle; one push at a time.
@@ -144,8 +131,8 @@ void Playarea3Vacuum::move() {
 }
 
 void Playarea3Vacuum::release() {
-    m_stage.showPlayareaButtonMethod();
-    m_stage.loopSoundArmed = 1;
+    showPanel();
+    armLoop();
     sound().stopAllEffects();
     park({m_suction, m_hitBox});
     idleAgain();
@@ -154,14 +141,14 @@ void Playarea3Vacuum::release() {
 
 void Playarea3Vacuum::putBack() {
     sound().stopAllEffects();
-    putAway({m_vacuum, m_suction});
-    m_stage.restoreToolButton(2);
+    stopAndPark({m_vacuum, m_suction});
+    restoreButton();
     for (int d = 0; d < dustCount(); ++d)
         if (!m_caught[d]) return;
     // Blown-away dust can drift back under the nozzle at the window's edge; the reward is once.
     if (m_rewarded) return;
     m_rewarded = true;
-    TovTimer::TovScheduleOnce(&m_stage, schedSel(&StageFrame::showParticaleMethod), 0.3f);
+    reward();
 }
 
 // =================================================================================================
@@ -192,24 +179,22 @@ constexpr Vec2 kPullStep[2] = {{0, 15}, {-15, 5}};
 constexpr int kPullsToPluck = 3;
 }  // namespace
 
-Playarea3Plucker::Playarea3Plucker(Playarea3* stage) : StageTool(stage, 3, {300}), m_stage(*stage) {
-    m_plucker = parkedSprite(stage, "plucker1.png", kFarPoint, kToolZ);
+Playarea3Plucker::Playarea3Plucker(ToolStage* stage, InjuredFace& face)
+    : StageToolOf(stage, face, 3, {300}) {
+    m_plucker = parkedSprite(&layer(), "plucker1.png", kFarPoint, kToolZ);
     m_plucker->applyAnchorPoint(0.5f, 0.3f);
-    m_hitBox = parkedSprite(stage, "playarea_indicate.png", kFarPoint, kToolZ);
-    m_hitBox->applyScaleX(0.3f * Layout::widthScale());
-    m_hitBox->applyScaleY(0.3f * Layout::heightScale());
-    m_hitBox->applyHidden(true);
+    m_hitBox = hitBox(&layer(), kToolZ, 0.3f);
 }
 
 void Playarea3Plucker::park() {
-    putAway({m_plucker, m_hitBox});
+    stopAndPark({m_plucker, m_hitBox});
     m_hair = 0;
     m_pulls = 0;
-    m_stage.restoreToolButton(3);
+    restoreButton();
 }
 
 void Playarea3Plucker::take() {
-    react(m_stage, &CharacterLayer::sadExpression);
+    expression(&CharacterLayer::sadExpression, 0.5f);
     m_plucker->applyRotation(0);
     present(m_plucker, kPluckerReady);
 }
@@ -220,7 +205,7 @@ void Playarea3Plucker::move() {
     carry(m_plucker);
     carry(m_hitBox, {0, 150});
     for (int h = 1; h <= 2; ++h) {
-        if (m_out[h - 1] || !boxesOverlap(m_hitBox, m_stage.problems.noseHair[h - 1])) continue;
+        if (m_out[h - 1] || !boxesOverlap(m_hitBox, stage().faceProblems().noseHair[h - 1])) continue;
         clamp(h);
         return;
     }
@@ -228,7 +213,7 @@ void Playarea3Plucker::move() {
 
 void Playarea3Plucker::clamp(int h) {
     const int n = character();
-    TovImage* hair = m_stage.problems.noseHair[h - 1];
+    TovImage* hair = stage().faceProblems().noseHair[h - 1];
     if (h == 1 && !m_hair1Placed) {
         m_hair1Turn = hair->fetchRotation();
         m_hair1Placed = true;
@@ -263,7 +248,7 @@ void Playarea3Plucker::pull() {
     sound().playEffect("Plucker.m4a");
     sound().playEffect("Aauch.m4a");
     ++m_pulls;
-    TovImage* hair = m_stage.problems.noseHair[m_hair - 1];
+    TovImage* hair = stage().faceProblems().noseHair[m_hair - 1];
     hair->applyScaleY(hair->fetchScaleY() + 0.5f * Layout::heightScale());
     const Vec2 step = kPullStep[(character() == 1 || character() == 3) ? 0 : 1];
     m_plucker->applyPosition(m_plucker->fetchPositionX() + Layout::x(step.x),
@@ -276,8 +261,8 @@ void Playarea3Plucker::pulledOut() {
     m_hair = 0;  // taps until the put-away pull nothing more
     m_out[h - 1] = true;
     ++m_pulledOut;
-    m_stage.showPlayareaButtonMethod();
-    TovImage* hair = m_stage.problems.noseHair[h - 1];
+    showPanel();
+    TovImage* hair = stage().faceProblems().noseHair[h - 1];
     hair->imageChange(named("nose_hair_%d.png", h));
     hair->applyAction(TovRepeatForever::applyRepeatForever(TovRotateBy::applyRotate(0.5f, 180)));
     hair->applyAction(TovScaleTo::applyScale(0.1f, Layout::heightScale()));
@@ -293,17 +278,17 @@ void Playarea3Plucker::release() {
         idleAgain();
         return;
     }
-    m_stage.showPlayareaButtonMethod();
+    showPanel();
     StageParts::park({m_hitBox});
     idleAgain();
     sendHome(m_plucker, kPluckerReady);
 }
 
 void Playarea3Plucker::putBack() {
-    putAway({m_plucker, m_hitBox});
+    stopAndPark({m_plucker, m_hitBox});
     m_hair = 0;
     m_pulls = 0;
-    m_stage.restoreToolButton(3);
+    restoreButton();
     if (m_pulledOut == 2) {
         m_pulledOut = 0;
         thankYou();
@@ -319,48 +304,46 @@ namespace {
 constexpr Vec2 kIceBurst[4] = {{205, 686}, {481, 448}, {92, 387}, {135, 531}};
 }  // namespace
 
-Playarea3Ice::Playarea3Ice(Playarea3* stage) : StageTool(stage, 4), m_stage(*stage) {
-    m_ice = parkedSprite(stage, "ice.png", kFarPoint, kToolZ);
+Playarea3Ice::Playarea3Ice(ToolStage* stage, InjuredFace& face)
+    : StageToolOf(stage, face, 4) {
+    m_ice = parkedSprite(&layer(), "ice.png", kFarPoint, kToolZ);
 }
 
 void Playarea3Ice::take() {
-    react(m_stage, &CharacterLayer::happyExpression);
+    expression(&CharacterLayer::happyExpression, 0.5f);
     present(m_ice, kIceReady);
 }
 
 void Playarea3Ice::move() {
     carry(m_ice);
-    TovImage* swelling = m_stage.problems.swelling;
+    TovImage* swelling = stage().faceProblems().swelling;
     if (!boxesOverlap(m_ice, swelling)) return;
     // Armed only by taking the tool: the clip plays once per taking.
-    if (m_stage.loopSoundArmed) {
-        m_stage.loopSoundArmed = 0;
-        sound().playEffect("ICE.m4a");
-    }
+    if (takeLoopArm()) sound().playEffect("ICE.m4a");
     if (fade(swelling, 3) == Fade::Fading) return;
     swelling->setOpacity(0);
     StageParts::park({swelling});
     idleAgain();
     sendHome(m_ice, kIceReady);
-    m_stage.showPlayareaButtonMethod();
+    showPanel();
     burst(worldOf(kIceBurst[character() - 1]), kBurstZ);
     sound().playEffect("Its Cool.m4a");
     sound().playEffect("Particle.m4a");
 }
 
 void Playarea3Ice::release() {
-    m_stage.showPlayareaButtonMethod();
+    showPanel();
     idleAgain();
     sendHome(m_ice, kIceReady);
 }
 
 void Playarea3Ice::putBack() {
-    putAway({m_ice});
-    m_stage.restoreToolButton(4);
-    TovImage* swelling = m_stage.problems.swelling;
+    stopAndPark({m_ice});
+    restoreButton();
+    TovImage* swelling = stage().faceProblems().swelling;
     // Opacity 1 afterwards marks the reward as given.
     if (swelling && swelling->opacity() == 0) {
         swelling->setOpacity(1);
-        TovTimer::TovScheduleOnce(&m_stage, schedSel(&StageFrame::showParticaleMethod), 0.3f);
+        reward();
     }
 }

@@ -4,14 +4,28 @@
 #pragma once
 #include "StageTool.h"
 
-class Playarea3;
+class FaceProblems;
 class TovImage;
 class TovParticle;
 
-// Kit slot 1; 100 while the picker of its laying is open.
-class Playarea3Bandaid : public StageTool {
+// What stage 3's tools need of their stage; Playarea3 gives it.
+class InjuredFace {
 public:
-    explicit Playarea3Bandaid(Playarea3* stage);
+    virtual FaceProblems& faceProblems() = 0;
+    // Injuries 1..injuryCount() take band-aids.
+    virtual int injuryCount() const = 0;
+    virtual TovImage* injury(int k) const = 0;
+    // A band-aid went on injury k: its face band-aid shows and a picker opens over the stage.
+    virtual void openPicker(int k) = 0;
+
+protected:
+    ~InjuredFace() = default;
+};
+
+// Kit slot 1; 100 while the picker of its laying is open.
+class Playarea3Bandaid : public StageToolOf<InjuredFace> {
+public:
+    Playarea3Bandaid(ToolStage* stage, InjuredFace& face);
     void take() override;
     void move() override;
     void release() override;
@@ -20,14 +34,13 @@ public:
     void removalBurst(int k) const;
 
 private:
-    Playarea3& m_stage;
     TovImage* m_bandaid = nullptr;
 };
 
 // Kit slot 2: blows the green dust off the face.
-class Playarea3Vacuum : public StageTool {
+class Playarea3Vacuum : public StageToolOf<InjuredFace> {
 public:
-    explicit Playarea3Vacuum(Playarea3* stage);
+    Playarea3Vacuum(ToolStage* stage, InjuredFace& face);
     void take() override;
     void move() override;
     void release() override;
@@ -35,7 +48,6 @@ public:
 
 private:
     int dustCount() const;  // the pieces the reward waits for
-    Playarea3& m_stage;
     TovImage* m_vacuum = nullptr;
     TovImage* m_hitBox = nullptr;
     TovParticle* m_suction = nullptr;
@@ -44,9 +56,9 @@ private:
 };
 
 // Kit slot 3; 300 while it is clamped on a nose hair, which three taps on it pull out.
-class Playarea3Plucker : public StageTool {
+class Playarea3Plucker : public StageToolOf<InjuredFace> {
 public:
-    explicit Playarea3Plucker(Playarea3* stage);
+    Playarea3Plucker(ToolStage* stage, InjuredFace& face);
     void take() override;
     void began() override;
     void move() override;
@@ -59,7 +71,6 @@ private:
     void clamp(int hair);
     void pull();
     void pulledOut();
-    Playarea3& m_stage;
     TovImage* m_plucker = nullptr;
     TovImage* m_hitBox = nullptr;
     int m_hair = 0;         // 1 or 2 while clamped
@@ -71,15 +82,14 @@ private:
 };
 
 // Kit slot 4: cools the swelling away.
-class Playarea3Ice : public StageTool {
+class Playarea3Ice : public StageToolOf<InjuredFace> {
 public:
-    explicit Playarea3Ice(Playarea3* stage);
+    Playarea3Ice(ToolStage* stage, InjuredFace& face);
     void take() override;
     void move() override;
     void release() override;
     void putBack() override;
 
 private:
-    Playarea3& m_stage;
     TovImage* m_ice = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "Playarea4Tools.h"
 
+#include "CharacterLayer.h"
+#include "CharacterRig.h"
+#include "FaceWash.h"
 #include "Layout.h"
-#include "Playarea4.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovParticle.h"
@@ -35,11 +37,9 @@ TovParticle* parkedParticle(Node* parent, const char* file, int z) {
 
 // --- shared ------------------------------------------------------------------------------------
 
-WashTool::WashTool(Playarea4* stage, int slot) : StageTool(stage, slot), m_stage4(stage) {}
+WashTool::WashTool(ToolStage* stage, WashStage& washing, int slot) : StageToolOf(stage, washing, slot) {}
 
-FaceWash& WashTool::wash() const { return m_stage4->wash; }
-
-bool WashTool::touchesFace(const Node* node) const { return boxesOverlap(node, m_stage4->rig.face); }
+bool WashTool::touchesFace(const Node* node) const { return boxesOverlap(node, rig().face); }
 
 void WashTool::loopWhile(bool onFace, const char* clip) {
     if (onFace)
@@ -48,21 +48,17 @@ void WashTool::loopWhile(bool onFace, const char* clip) {
         stopLoop();
 }
 
-void WashTool::rewardSoon() const {
-    TovTimer::TovScheduleOnce(m_stage4, schedSel(&StageFrame::showParticaleMethod), 0.3f);
-}
-
 void WashTool::putAwayFirst() const {
-    m_stage4->quieten();
+    stage().quieten();
     showPanel();
     restoreButton();
 }
 
 // --- soap --------------------------------------------------------------------------------------
 
-SoapTool::SoapTool(Playarea4* stage) : WashTool(stage, 1) {
-    soap = parkedSprite(stage, "soap.png", kFarPoint, 100);
-    foam = parkedParticle(stage, "spongeBubbles.plist", 98);
+SoapTool::SoapTool(ToolStage* stage, WashStage& washing) : WashTool(stage, washing, 1) {
+    soap = parkedSprite(&layer(), "soap.png", kFarPoint, 100);
+    foam = parkedParticle(&layer(), "spongeBubbles.plist", 98);
 }
 
 void SoapTool::take() {
@@ -92,18 +88,19 @@ void SoapTool::release() {
 void SoapTool::putBack() {
     putAwayFirst();
     stopAndPark({soap});
-    rewardSoon();  // every time, lather or not
+    reward();  // every time, lather or not
 }
 
 void SoapTool::parkFoam() const { park({foam}); }
 
 // --- shower ------------------------------------------------------------------------------------
 
-ShowerTool::ShowerTool(Playarea4* stage) : WashTool(stage, 2) {
-    shower = parkedSprite(stage, "shower_obj.png", kFarPoint, 100);
+ShowerTool::ShowerTool(ToolStage* stage, WashStage& washing) : WashTool(stage, washing, 2) {
+    shower = parkedSprite(&layer(), "shower_obj.png", kFarPoint, 100);
     shower->applyAnchorPoint(0.8f, 0.8f);
-    jet = parkedSprite(stage, "WaterDrop1_Animation.png", kFarPoint, 99);
-    jet->applyAction(TovRepeatForever::applyRepeatForever(numberedFrames(0.01f, "WaterDrop%d_Animation.png", 1, 12)));
+    jet = parkedSprite(&layer(), "WaterDrop1_Animation.png", kFarPoint, 99);
+    jet->applyAction(
+        TovRepeatForever::applyRepeatForever(numberedFrames(0.01f, "WaterDrop%d_Animation.png", 1, 12)));
 }
 
 void ShowerTool::take() {
@@ -139,16 +136,15 @@ void ShowerTool::putBack() {
     park({jet});  // the water keeps its running frames
     if (wash().mask->opacity() == 0) {
         sound().playEffect("I look awesome.m4a");
-        rewardSoon();
+        reward();
     }
 }
 
 // --- towel -------------------------------------------------------------------------------------
 
-TowelTool::TowelTool(Playarea4* stage) : WashTool(stage, 3) {
-    towel = parkedSprite(stage, "towel.png", kFarPoint, 100);
-    hitBox = parkedSprite(stage, "playarea_indicate.png", kFarPoint, 100);
-    hitBox->applyHidden(true);
+TowelTool::TowelTool(ToolStage* stage, WashStage& washing) : WashTool(stage, washing, 3) {
+    towel = parkedSprite(&layer(), "towel.png", kFarPoint, 100);
+    hitBox = StageParts::hitBox(&layer(), 100);
 }
 
 void TowelTool::take() {
@@ -174,14 +170,14 @@ void TowelTool::release() {
 void TowelTool::putBack() {
     putAwayFirst();
     stopAndPark({towel});
-    rewardSoon();  // every time
+    reward();  // every time
 }
 
 // --- steam -------------------------------------------------------------------------------------
 
-SteamTool::SteamTool(Playarea4* stage) : WashTool(stage, 4) {
-    steam = parkedSprite(stage, "steam.png", kFarPoint, 60);
-    vapour = parkedParticle(stage, "steam_particale.plist", 100);
+SteamTool::SteamTool(ToolStage* stage, WashStage& washing) : WashTool(stage, washing, 4) {
+    steam = parkedSprite(&layer(), "steam.png", kFarPoint, 60);
+    vapour = parkedParticle(&layer(), "steam_particale.plist", 100);
 }
 
 void SteamTool::take() {
@@ -199,17 +195,16 @@ void SteamTool::move() {
 }
 
 void SteamTool::release() {
-    Playarea4& s = stage4();
     showPanel();
     stopLoop();
     // Every steam stroke ends with the cheer, on the face or not.
-    s.happyExpression();
+    look(&CharacterLayer::happyExpression);
     sound().playEffect("I look awesome.m4a");
     Vec2 at = Layout::point(kSparkleAt.x, kSparkleAt.y);
     TovParticle* p = TovParticle::particleAdd(nullptr, "clean.plist", at.x, at.y);
     canvasScale(p);
     p->setAutoRemoveOnFinish(true);
-    s.addChild(p, 100);
+    layer().addChild(p, 100);
     sparkle = p;
     parkVapour();
     sendHome(steam, kSteamReady);

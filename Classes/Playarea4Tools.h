@@ -5,37 +5,41 @@
 #pragma once
 #include "StageTool.h"
 
-class Playarea4;
 struct FaceWash;
 class TovImage;
 class TovParticle;
 
-class WashTool : public StageTool {
+// What stage 4's tools need of their stage; Playarea4 gives it.
+class WashStage {
 public:
-    WashTool(Playarea4* stage, int slot);
+    virtual FaceWash& faceWash() = 0;
+    // All four loop sounds stop, and the soap's foam and the steam's vapour go off screen.
+    virtual void quieten() = 0;
+
+protected:
+    ~WashStage() = default;
+};
+
+class WashTool : public StageToolOf<WashStage> {
+public:
+    WashTool(ToolStage* stage, WashStage& washing, int slot);
     // The tool's loop sound stops (and the next contact may start it again).
     void silence() { stopLoop(); }
 
 protected:
-    Playarea4& stage4() const { return *m_stage4; }
-    FaceWash& wash() const;
+    FaceWash& wash() const { return stage().faceWash(); }
     bool touchesFace(const sprig::Node* node) const;
     // Starts the loop on contact with the face, stops it off the face.
     void loopWhile(bool onFace, const char* clip);
-    // The reward particle 0.3 s from now.
-    void rewardSoon() const;
     // The start of every put-away: the loops stop, the particles go off screen, the settings
     // panel and the food button come back, and the tool's button shows the tool again.
     void putAwayFirst() const;
-
-private:
-    Playarea4* m_stage4;
 };
 
 // Brings up the lather bubbles it rubs over, on the face or not.
 class SoapTool : public WashTool {
 public:
-    explicit SoapTool(Playarea4* stage);
+    SoapTool(ToolStage* stage, WashStage& washing);
     void take() override;
     void move() override;
     void release() override;
@@ -50,7 +54,7 @@ private:
 // Rinses lather off, each rinse step lightening the dirt mask; wets the face with drops.
 class ShowerTool : public WashTool {
 public:
-    explicit ShowerTool(Playarea4* stage);
+    ShowerTool(ToolStage* stage, WashStage& washing);
     void take() override;
     void move() override;
     void release() override;
@@ -64,7 +68,7 @@ private:
 // Wipes lather and drops away.
 class TowelTool : public WashTool {
 public:
-    explicit TowelTool(Playarea4* stage);
+    TowelTool(ToolStage* stage, WashStage& washing);
     void take() override;
     void move() override;
     void release() override;
@@ -78,7 +82,7 @@ private:
 // Taking it wipes all lather; every stroke ends with a cheer and the clean sparkle.
 class SteamTool : public WashTool {
 public:
-    explicit SteamTool(Playarea4* stage);
+    SteamTool(ToolStage* stage, WashStage& washing);
     void take() override;
     void move() override;
     void release() override;

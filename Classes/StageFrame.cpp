@@ -344,7 +344,25 @@ void StageFrame::presentTool(TovImage* sprite, Vec2 ready) {
 
 void StageFrame::sendToolHome(Node* sprite, Vec2 ready, float flight, float putBackAfter) {
     StageParts::flyTo(sprite, flight, ready);
-    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), putBackAfter);
+    putToolBackAfter(putBackAfter);
+}
+
+void StageFrame::putToolBackAfter(float seconds) {
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::hideButtonMethod), seconds);
+}
+
+void StageFrame::rewardAfter(float seconds) {
+    TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::showParticaleMethod), seconds);
+}
+
+void StageFrame::enableKitPanel(bool on) { kitPanel->setEnabled(on); }
+void StageFrame::enableKitButton(bool on) { kitButton->applyEnabled(on); }
+void StageFrame::enableFoodButton(bool on) { foodButton->applyEnabled(on); }
+
+void StageFrame::closeKitAway() {
+    kitCloseRequest = 2;
+    kitState = 1;
+    kit_close();
 }
 
 void StageFrame::addTool(std::unique_ptr<StageTool> tool) { tools.push_back(std::move(tool)); }

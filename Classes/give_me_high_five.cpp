@@ -11,6 +11,7 @@
 #include "Lvel_screen.h"
 #include "Playarea4.h"
 #include "ScenePictures.h"
+#include "StageParts.h"
 #include "TovActions.h"
 #include "TovButtonImage.h"
 #include "TovImage.h"
@@ -34,17 +35,14 @@ constexpr float kCaptureDelay = 2.0f;
 
 constexpr float S = FollowFactors::kStill;
 
-// Ear 2 is kept far outside the window in this scene.
-const Vec2 kEar2Away[4] = {{52236, 23232}, {232536, 522333}, {5438935, 39339}, {532322, 532302}};
-
-SoundEngine& sound() { return SoundEngine::instance(); }
+using StageParts::sound;
 
 }  // namespace
 
 // --- per-scene rows -----------------------------------------------------------------------------
 
 const RigStyle& give_me_high_five::rigStyle() const {
-    static const RigStyle style{.earWidthScale = 0.7f, .ear2Rest = kEar2Away, .frogLipsFrame = 14};
+    static const RigStyle style{.earWidthScale = 0.7f, .ear2Rest = kEar2WipedAway, .frogLipsFrame = 14};
     return style;
 }
 
@@ -206,8 +204,7 @@ void give_me_high_five::gotoPaintView(float) {
     rt->visitNode(this);
     rt->end();
     const std::string path = savedPicturePath();
-    // Encoded and written on a worker; the paint scene takes the picture from memory meanwhile.
-    rt->saveToFileInBackground(path, false);
+    rt->saveToFile(path, false);
     logLine("%s", path.c_str());
 
     settings.setVisible(true);

@@ -483,16 +483,18 @@ TEST_P(Stage1ShowerWash, WashingEveryBlackDustEarnsOneReward) {
 INSTANTIATE_TEST_SUITE_P(Characters, Stage1ShowerWash, ::testing::Values(1, 2),
                          [](const auto& info) { return "character" + std::to_string(info.param); });
 
-TEST(Stage1Shower, StaysPutAboveTheLimitAndComesToRestAtHome) {
+TEST(Stage1Shower, StaysPutAboveTheLimitAndIsParkedOncePutAway) {
     const Point low{200, 200}, high{200, 360};  // 360 points is above 750 layout units
     GameRun run = play(toStage(1) + takeTool(2) + "down 0 " + at(kFree) + "\nframes 1\nmove 0 " + at(low) +
                        "\nframes 1\nmove 0 " + at(high) + "\nframes 1\ndump held\nup 0 " + at(high) +
-                       "\nwait 0.5\ndump after\n");
+                       "\nwait 0.03\ndump during\nwait 0.5\ndump after\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_TRUE(near(position(run.dump("held").findImage("shower_obj.png")), low));
-    // The return parks it while its 0.05 s fly-home still runs; the fly-home ends at home.
+    // Put away 0.015 s after the lift, while its 0.05 s flight home still runs: the flight stops
+    // with the parking, so the shower neither hangs over the face nor comes back next to the kit.
+    EXPECT_TRUE(parked(run.dump("during").findImage("shower_obj.png"))) << "not half way home";
     Json after = run.dump("after");
-    EXPECT_TRUE(near(position(after.findImage("shower_obj.png")), canvas(332, 131)));
+    EXPECT_TRUE(parked(after.findImage("shower_obj.png"))) << "put away, not resting at home";
     EXPECT_EQ(toolButtonImage(after, 2), "iteam_btn_2.png");
 }
 
