@@ -204,7 +204,8 @@ void give_me_high_five::gotoPaintView(float) {
     rt->visitNode(this);
     rt->end();
     const std::string path = savedPicturePath();
-    rt->saveToFile(path, false);
+    // Encoded and written on a worker; the paint scene takes the picture from memory meanwhile.
+    rt->saveToFileInBackground(path, false);
     logLine("%s", path.c_str());
 
     settings.setVisible(true);
