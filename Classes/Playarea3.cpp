@@ -44,6 +44,30 @@ constexpr BandaidSpot kFaceBandaid[4][Playarea3::kMaxInjuries] = {
 constexpr int kPickerZ = 5000;
 constexpr float kBandaidStays = 10.0f;
 
+// A one-shot timer of its own for the stage's removal of one band-aid: a band-aid dressed again
+// while the removal of the earlier one still waits gets one of these, so that each dressing comes
+// off in its turn (the stage holds one timer a selector). A child of the stage, so it goes with
+// the stage; one that has fired is used again.
+class LaterRemoval : public Node {
+public:
+    bool waiting() const { return m_waiting; }
+    void start(Ref* stage, SelSchedule removal, float after) {
+        m_stage = stage;
+        m_removal = removal;
+        m_waiting = true;
+        scheduleOnce(schedSel(&LaterRemoval::fire), after);
+    }
+
+private:
+    void fire(float) {
+        m_waiting = false;
+        if (m_stage && m_removal) (m_stage->*m_removal)(0);
+    }
+    Ref* m_stage = nullptr;
+    SelSchedule m_removal = nullptr;
+    bool m_waiting = false;
+};
+
 // Left, right, left, right.
 Sequence* wiggle() {
     return TovSequence::applySequence(TovRotateBy::applyRotate(0.1f, -8), TovRotateBy::applyRotate(0.1f, 8),
@@ -148,9 +172,7 @@ void Playarea3::kitPressed() {
 void Playarea3::openPicker(int k) {
     injuryIndex = k;
     faceBandaid[k - 1]->applyHidden(false);
-    // A band-aid laid again replaces the one on the injury: the old one's removal is dropped and
-    // the new one gets its full time once it is dressed.
-    TovTimer::TovUnschedule(this, removal(k));
+    // A band-aid laid again keeps the earlier one's removal: each laying comes off in its turn.
     sound().playEffect("Choose out colourful band aid.m4a");
     // One picker in the tree at a time: the last one has ended by now (it takes every tap while
     // it is open), and the new one has already taken the host's step-back message over.
@@ -178,8 +200,18 @@ void Playarea3::bandaidCheckMethod(float) {
 
 void Playarea3::dressBandaid(int k, int design) {
     sound().playEffect(k == 1 ? "band_aid_placed_on_body.m4a" : "Band aid_4.m4a");
-    TovTimer::TovUnschedule(this, removal(k));
-    TovTimer::TovScheduleOnce(this, removal(k), kBandaidStays);
+    if (!Director::instance().scheduler().isScheduled(this, removal(k))) {
+        TovTimer::TovScheduleOnce(this, removal(k), kBandaidStays);
+    } else {
+        LaterRemoval* later = nullptr;
+        for (Node* child : children())
+            if (auto* r = dynamic_cast<LaterRemoval*>(child); r && !r->waiting()) later = r;
+        if (!later) {
+            later = createAutoreleased<LaterRemoval>();
+            addChild(later);
+        }
+        later->start(this, removal(k), kBandaidStays);
+    }
     if (design < 1 || design > BandaidGlobalView::kDesignCount) design = 1;
     TovImage* b = faceBandaid[k - 1];
     b->imageChange(named("bandaid_char_%d.png", design));

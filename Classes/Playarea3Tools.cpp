@@ -145,9 +145,8 @@ void Playarea3Vacuum::putBack() {
     restoreButton();
     for (int d = 0; d < dustCount(); ++d)
         if (!m_caught[d]) return;
-    // Blown-away dust can drift back under the nozzle at the window's edge; the reward is once.
-    if (m_rewarded) return;
-    m_rewarded = true;
+    // The flags start again with the reward: every piece caught again earns another.
+    for (bool& caught : m_caught) caught = false;
     reward();
 }
 

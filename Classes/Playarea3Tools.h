@@ -51,8 +51,7 @@ private:
     TovImage* m_vacuum = nullptr;
     TovImage* m_hitBox = nullptr;
     TovParticle* m_suction = nullptr;
-    bool m_caught[3] = {};
-    bool m_rewarded = false;
+    bool m_caught[3] = {};  // since the last reward
 };
 
 // Kit slot 3; 300 while it is clamped on a nose hair, which three taps on it pull out.

@@ -250,17 +250,28 @@ TEST_P(Stage3Bandaid, EachInjuryIsDressedAndComesOffTenSecondsLater) {
 INSTANTIATE_TEST_SUITE_P(Characters, Stage3Bandaid, ::testing::Values(1, 2, 3, 4),
                          [](const auto& info) { return "character" + std::to_string(info.param); });
 
-TEST(Stage3Bandaid, LaidAgainItStaysItsFullTimeInTheNewDesignAndComesOffOnce) {
+// Laid again on an injury that still wears one, each laying keeps its own removal: the first
+// comes off ten seconds after its dressing (the injury with it), the second ten seconds after its
+// own, and each plays the thank-you.
+TEST(Stage3Bandaid, LaidAgainEachLayingComesOffTenSecondsAfterItsDressing) {
     GameRun run = play(std::string(kSettle) + lay(3, 3) + choose(2) + "wait 5\n" + lay(3, 3) + choose(6) +
-                           "wait 6\ndump still\nwait 5\ndump off\n",
+                           "dump dressed\nwait 12\ndump off\n",
                        onStage(3));
     ASSERT_EQ(run.status, 0) << run;
-    Json still = run.dump("still");
-    EXPECT_EQ(faceBandaid(still, 3, 3)["image"].string(), "bandaid_char_6.png");
-    EXPECT_FALSE(offScreen(still.findImage("red_injury_3.png"))) << "not off before its ten seconds";
+    EXPECT_EQ(faceBandaid(run.dump("dressed"), 3, 3)["image"].string(), "bandaid_char_6.png");
+    EXPECT_FALSE(offScreen(run.dump("dressed").findImage("red_injury_3.png")));
     EXPECT_TRUE(offScreen(run.dump("off").findImage("red_injury_3.png")));
-    EXPECT_EQ(countPlays(run, "Bandaid Removing.mp3"), 1);
-    EXPECT_EQ(countPlays(run, "Thank_You.mp3"), 1);
+    std::vector<double> dressed, removed, thanked;
+    for (const LogLine& l : run.lines("sound")) {
+        if (l.detail.rfind("play Band aid_4.m4a ", 0) == 0) dressed.push_back(l.t);
+        if (l.detail.rfind("play Bandaid Removing.mp3 ", 0) == 0) removed.push_back(l.t);
+        if (l.detail.rfind("play Thank_You.mp3 ", 0) == 0) thanked.push_back(l.t);
+    }
+    ASSERT_EQ(dressed.size(), 2u) << run;
+    ASSERT_EQ(removed.size(), 2u) << "each laying comes off: " << run;
+    EXPECT_EQ(thanked, removed) << "each removal thanks";
+    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(removed[i] - dressed[i], 10, 0.05) << "laying " << i + 1;
+    EXPECT_EQ(rewards(run.dump("off")), 2) << "one reward a laying";
 }
 
 TEST(Stage3Bandaid, AStrokeThatMissesEveryInjuryOpensNoPicker) {
@@ -284,16 +295,25 @@ Point fingerForNozzle(Point dust) { return canvas(std::max(5.0, dust.first - 180
 
 class Stage3Vacuum : public ::testing::TestWithParam<int> {};
 
-TEST_P(Stage3Vacuum, BlowsEveryPieceAwayAndRewardsOnce) {
+TEST_P(Stage3Vacuum, BlowsEveryPieceAwayAndRewardsEachTimeAllAreCaught) {
     const int n = GetParam();
     const auto& dust = kDust[n - 1];
     // All but the last piece in one stroke, the last in a second: the flags carry over.
     std::vector<Point> first;
     for (size_t i = 0; i + 1 < dust.size(); ++i) first.push_back(fingerForNozzle(dust[i]));
     first.push_back(kFree);
+    // The reward clears the flags: every piece caught once more where it was blown to (200 layout
+    // units plus a canvas unit each way) earns a second reward; a stroke over part of them none.
+    std::vector<Point> caughtAgain;
+    for (const Point& p : dust) {
+        const Point at = canvas(p), nozzle = canvas(180, 300);
+        caughtAgain.push_back({at.first + 200 + kW / 768 - nozzle.first, at.second + 200 + kH / 1024 - nozzle.second});
+    }
+    caughtAgain.push_back(kFree);
     std::string script = std::string(kSettle) + takeTool(2) + press(kFree, first) + "wait 0.5\ndump half\n" + takeTool(2) +
                          press(kFree, {fingerForNozzle(dust.back()), kFree}) + "wait 1\ndump d\n" + takeTool(2) +
-                         press(kFree, {{300, 300}, kFree}) + "wait 1\ndump again\n";
+                         press(kFree, {caughtAgain[0], kFree}) + "wait 1\ndump part\n" + takeTool(2) +
+                         press(kFree, caughtAgain) + "wait 1\ndump again\n";
     GameRun run = play(script, onStage(n));
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(rewards(run.dump("half")), 0) << "not before every piece is caught";
@@ -303,7 +323,8 @@ TEST_P(Stage3Vacuum, BlowsEveryPieceAwayAndRewardsOnce) {
         EXPECT_FALSE(nearPoint(position(piece), canvas(dust[i]), 5)) << "piece " << i + 1 << " was blown away";
     }
     EXPECT_EQ(rewards(d), 1);
-    EXPECT_EQ(rewards(run.dump("again")), 1);
+    EXPECT_EQ(rewards(run.dump("part")), 1) << "one piece caught again is not all of them";
+    EXPECT_EQ(rewards(run.dump("again")), 2) << "every piece caught again";
     EXPECT_GE(countPlays(run, "Vaccume.m4a"), 2);
     EXPECT_EQ(toolButtonImage(d, 2), "iteam_btn_11.png");
 }

@@ -96,7 +96,7 @@ const StageCase kStage4{"Playarea4", "Playarea3", "ProgressRadialClockwise 0.5 P
                         {-130, -10, 110, 230}, {250, 345}, true, 200, 15, 0.7, 0.5, "SlideInLeft 0.5 Lvel_screen",
                         "stage4",
                         {.opening = 0.2, .closing = 0.7, .openSound = false, .settleSound = true, .buttonCloseSound = false},
-                        kEar2AwayStage4, {"3", "3"}, 1.01, {0.005, 0.005, 0.003}, false};
+                        kEar2AwayStage4, {"9", "9"}, 1.01, {0.005, 0.005, 0.003}, false};
 // Every stage that exists; a new stage joins with one line.
 const StageCase kStages[] = {kStage1, kStage2, kStage3, kStage4};
 
