@@ -16,10 +16,15 @@
 #include <vector>
 
 #include "sprig/FileUtils.h"
+#include "sprig/Log.h"
+#include "sprig/Ref.h"
 #include "sprig/Texture.h"
+#include "sprig/TextureCache.h"
 
+using sprig::EventLog;
 using sprig::FileUtils;
 using sprig::Image;
+using sprig::TextureCache;
 namespace fs = std::filesystem;
 
 namespace {
@@ -185,6 +190,39 @@ TEST(RenderImageLimits, AFifoInPlaceOfAPictureIsRefusedWithoutWaiting) {
     int w = 0, h = 0;
     EXPECT_FALSE(Image::pngSize(path, w, h));
     alarm(0);
+}
+
+// A particle system asks the cache for its texture at every spawn: a picture that failed is
+// remembered, not read and decoded again each time (with a slow file that took seconds a spawn).
+TEST(RenderImageLimits, APictureThatFailedIsRememberedUntilTheCacheIsEmptied) {
+    TempDir dir;
+    const std::string oldRoot = FileUtils::instance().assetRoot();
+    FileUtils::instance().setAssetRoot(dir.file(""));
+    std::vector<std::string> log;
+    EventLog::instance().resetAssetReports();
+    EventLog::instance().setSink([&](const std::string& l) { log.push_back(l); });
+    TextureCache& cache = TextureCache::instance();
+    cache.removeAllTextures();
+
+    writeFile(dir.file("sparkle.png"), claimsTwoGigabytes("tEXt"));
+    for (int spawn = 0; spawn < 3; ++spawn) EXPECT_EQ(cache.addImage("sparkle.png"), nullptr);
+    // Were it decoded again, the good picture now in its place would load.
+    writeFile(dir.file("sparkle.png"), picture(4, 4));
+    EXPECT_EQ(cache.addImage("sparkle.png"), nullptr);
+    cache.prefetch({"sparkle.png"});
+    EXPECT_EQ(cache.prefetchedCount(), 0u) << "a failed picture is not decoded ahead either";
+    EXPECT_EQ(cache.addImage("sparkle.png"), nullptr);
+    ASSERT_EQ(log.size(), 2u) << "one report and one line";
+    EXPECT_NE(log[1].find("ASSET: cannot read image sparkle.png"), std::string::npos) << log[1];
+
+    cache.removeAllTextures();  // a purge starts afresh
+    EXPECT_NE(cache.addImage("sparkle.png"), nullptr);
+
+    cache.removeAllTextures();
+    sprig::AutoreleasePool::instance().drain();
+    EventLog::instance().setSink(nullptr);
+    EventLog::instance().resetAssetReports();
+    FileUtils::instance().setAssetRoot(oldRoot);
 }
 
 }  // namespace

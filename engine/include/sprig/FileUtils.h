@@ -21,9 +21,11 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile() { abandon(); }
 
-    // Makes the temporary file (mode 0644). False when it cannot be made (missing or read-only
-    // folder); nothing is left behind then.
-    bool open(const std::string& path);
+    // Makes the temporary file (mode 0644), with reserveBytes of disk set aside for it so that a
+    // full disk is found here rather than by a later write (a file system that cannot reserve is
+    // not an error; what the writes leave unused goes back on commit). False when it cannot be
+    // made (missing or read-only folder, no room); nothing is left behind then.
+    bool open(const std::string& path, size_t reserveBytes = 0);
     bool isOpen() const { return m_fd >= 0; }
     // Appends bytes; false once any write has failed (later calls do nothing).
     bool write(const void* data, size_t size);
@@ -37,6 +39,8 @@ public:
 private:
     int m_fd = -1;
     bool m_failed = false;
+    bool m_reserved = false;
+    size_t m_written = 0;
     std::string m_tmp, m_path;
 };
 

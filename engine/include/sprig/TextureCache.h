@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace sprig {
 
 class Renderer;
 
-// Keyed by the full resolved path. A missing or unreadable image is reported once per name.
+// Keyed by the full resolved path. A missing or unreadable image is reported once per name, and
+// a file that failed to decode is remembered as failed until removeAllTextures: it is not read
+// or decoded again however often it is asked for (a particle texture is asked for per spawn).
 //
 // Memory: the decoded pixels of the cached textures count against a budget. A picture that would
 // go over it first evicts textures nothing else holds, least recently asked for first; one that
@@ -67,6 +70,7 @@ private:
     void uploadPrefetched(Renderer& r);
 
     std::map<std::string, Entry> m_textures;
+    std::set<std::string> m_failed;  // paths whose decode failed this run
     size_t m_bytes = 0;
     size_t m_budget = kDefaultBudgetBytes;
     uint64_t m_useClock = 0;

@@ -44,31 +44,36 @@ constexpr const char kTmpMark[] = ".tmp-";
 
 // --- atomic writes ------------------------------------------------------------------------------
 
-AtomicFile::AtomicFile(AtomicFile&& o) noexcept
-    : m_fd(std::exchange(o.m_fd, -1)),
-      m_failed(o.m_failed),
-      m_tmp(std::move(o.m_tmp)),
-      m_path(std::move(o.m_path)) {}
+AtomicFile::AtomicFile(AtomicFile&& o) noexcept { *this = std::move(o); }
 
 AtomicFile& AtomicFile::operator=(AtomicFile&& o) noexcept {
     if (this != &o) {
         abandon();
         m_fd = std::exchange(o.m_fd, -1);
         m_failed = o.m_failed;
+        m_reserved = o.m_reserved;
+        m_written = o.m_written;
         m_tmp = std::move(o.m_tmp);
         m_path = std::move(o.m_path);
     }
     return *this;
 }
 
-bool AtomicFile::open(const std::string& path) {
+bool AtomicFile::open(const std::string& path, size_t reserveBytes) {
     abandon();
-    m_failed = false;
+    m_failed = m_reserved = false;
+    m_written = 0;
     // Beside the target, so the rename stays within one file system and replaces it in one step.
     std::string tmp = path + kTmpMark + "XXXXXX";
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    if (::fchmod(fd, 0644) != 0) {  // mkstemp makes 0600; the files are ordinary user files
+    bool ok = ::fchmod(fd, 0644) == 0;  // mkstemp makes 0600; the files are ordinary user files
+    if (ok && reserveBytes > 0) {
+        const int err = ::posix_fallocate(fd, 0, off_t(reserveBytes));
+        ok = err == 0 || err == EINVAL || err == EOPNOTSUPP;
+        m_reserved = err == 0;
+    }
+    if (!ok) {
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
@@ -91,13 +96,16 @@ bool AtomicFile::write(const void* data, size_t size) {
         }
         p += n;
         size -= size_t(n);
+        m_written += size_t(n);
     }
     return true;
 }
 
 bool AtomicFile::commit() {
     if (m_fd < 0) return false;
-    bool ok = !m_failed && ::fsync(m_fd) == 0;
+    // Space reserved beyond what was written goes back.
+    bool ok = !m_failed && (!m_reserved || ::ftruncate(m_fd, off_t(m_written)) == 0);
+    ok = ok && ::fsync(m_fd) == 0;
     ok = closeChecked(m_fd) && ok;
     m_fd = -1;
     ok = ok && std::rename(m_tmp.c_str(), m_path.c_str()) == 0;

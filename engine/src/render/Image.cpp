@@ -3,12 +3,8 @@
 // libpng reports errors by longjmp. A longjmp that crosses a C++ frame skips its destructors, so
 // every function below that calls setjmp keeps only trivially destructible locals, and all
 // C++-owned memory (vectors) lives in the caller, whose frame the jump never leaves.
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,10 +93,36 @@ bool readRows(png_structp png, png_bytepp rows) {
     return true;
 }
 
-// Writes rows (3 or 4 bytes a pixel) to an open file. zlib's level 2 with the "sub" filter on
+// What the encoder writes, gathered into large writes to the file.
+struct FileSink {
+    AtomicFile* file;
+    std::vector<uint8_t> buffer;  // reserved by the caller; never grows past its capacity
+};
+
+void writeToSink(png_structp png, png_bytep data, png_size_t n) {
+    auto* sink = static_cast<FileSink*>(png_get_io_ptr(png));
+    std::vector<uint8_t>& b = sink->buffer;
+    if (b.size() + n > b.capacity()) {
+        if (!sink->file->write(b.data(), b.size())) png_error(png, "write failed");
+        b.clear();
+    }
+    if (n > b.capacity()) {
+        if (!sink->file->write(data, n)) png_error(png, "write failed");
+        return;
+    }
+    b.insert(b.end(), data, data + n);
+}
+
+void flushSink(png_structp png) {
+    auto* sink = static_cast<FileSink*>(png_get_io_ptr(png));
+    if (!sink->file->write(sink->buffer.data(), sink->buffer.size())) png_error(png, "write failed");
+    sink->buffer.clear();
+}
+
+// Writes rows (3 or 4 bytes a pixel) to the sink. zlib's level 2 with the "sub" filter on
 // every row: for drawn pictures (flat fills, soft gradients) that is about five times quicker than
 // the default level with adaptive filters, for files a few percent larger.
-bool writeRows(FILE* f, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows) {
+bool writeRows(FileSink* sink, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -112,7 +134,7 @@ bool writeRows(FILE* f, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows)
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, sink, writeToSink, flushSink);
     png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 2);
@@ -120,6 +142,7 @@ bool writeRows(FILE* f, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows)
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
+    flushSink(png);
     png_destroy_write_struct(&png, &info);
     return true;
 }
@@ -225,26 +248,8 @@ bool Image::savePng(const std::string& path, bool withAlpha) const {
     return openPendingPng(path, file) && finishPendingPng(file, *this, withAlpha);
 }
 
-// The temporary file sits beside the target so the rename stays within one file system and
-// replaces the old file in one step.
 bool openPendingPng(const std::string& path, PendingPng& out, size_t reserveBytes) {
-    out = {};
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    fchmod(fd, 0644);  // mkstemp creates 0600; a saved picture is an ordinary user file
-    if (reserveBytes > 0) {
-        const int err = posix_fallocate(fd, 0, off_t(reserveBytes));
-        if (err != 0 && err != EINVAL && err != EOPNOTSUPP) {
-            close(fd);
-            unlink(tmp.c_str());
-            return false;
-        }
-    }
-    out.fd = fd;
-    out.tmp = std::move(tmp);
-    out.path = path;
-    return true;
+    return out.open(path, reserveBytes);
 }
 
 size_t pngSizeBound(int w, int h, bool withAlpha) {
@@ -255,16 +260,10 @@ size_t pngSizeBound(int w, int h, bool withAlpha) {
     return raw + raw / 16384 * 5 + raw / 8192 * 12 + 1024;
 }
 
-void abandonPendingPng(PendingPng& file) {
-    if (file.fd >= 0) {
-        close(file.fd);
-        unlink(file.tmp.c_str());
-    }
-    file.fd = -1;
-}
+void abandonPendingPng(PendingPng& file) { file.abandon(); }
 
 bool finishPendingPng(PendingPng& file, const Image& img, bool withAlpha) {
-    if (file.fd < 0) return false;
+    if (!file.isOpen()) return false;
     const int width = img.width, height = img.height;
     if (width <= 0 || height <= 0 || img.rgba.size() != size_t(width) * size_t(height) * 4) {
         abandonPendingPng(file);
@@ -299,35 +298,18 @@ bool finishPendingPng(PendingPng& file, const Image& img, bool withAlpha) {
     }
     for (int y = 0; y < height; ++y) rows[y] = out.data() + size_t(y) * width * channels;
 
-    FILE* f = fdopen(file.fd, "wb");
-    if (!f) {
+    FileSink sink{&file, {}};
+    try {
+        sink.buffer.reserve(size_t(1) << 16);
+    } catch (const std::bad_alloc&) {
         abandonPendingPng(file);
         return false;
     }
-    file.fd = -1;  // the stream owns it now
-    bool ok = writeRows(f, uint32_t(width), uint32_t(height), withAlpha, rows.data());
-    ok = ok && std::fflush(f) == 0;
-    // Space reserved beyond the picture's end goes back.
-    const long written = ok ? std::ftell(f) : -1;
-    ok = ok && written >= 0 && ftruncate(fileno(f), off_t(written)) == 0;
-    ok = ok && fsync(fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    ok = ok && std::rename(file.tmp.c_str(), file.path.c_str()) == 0;
-    if (!ok) {
-        unlink(file.tmp.c_str());
+    if (!writeRows(&sink, uint32_t(width), uint32_t(height), withAlpha, rows.data())) {
+        abandonPendingPng(file);
         return false;
     }
-
-    // Make the rename itself durable; failing here cannot tear the file, so it is not an error.
-    const std::string& path = file.path;
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
+    return file.commit();
 }
 
 }  // namespace sprig

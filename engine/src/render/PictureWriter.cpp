@@ -46,7 +46,7 @@ PictureWriter::~PictureWriter() {
 bool PictureWriter::start(const std::string& path, Image img, bool withAlpha) {
     // Two writes racing to one path could rename in either order: the earlier one ends first.
     for (auto& j : m_state->jobs)
-        if (j->file.path == path) {
+        if (j->file.path() == path) {
             finish();
             break;
         }
@@ -80,7 +80,7 @@ bool PictureWriter::finish() {
         if (j->worker.joinable()) j->worker.join();
         if (!j->ok) {
             all = false;
-            const std::string& path = j->file.path;
+            const std::string& path = j->file.path();
             logLine("RENDER: writing %s failed; an earlier file there is left as it was", path.c_str());
             EventLog::instance().event("save", path + " failed");
             m_state->kept.erase(path);

@@ -5,15 +5,14 @@
 #include <cstddef>
 #include <string>
 
+#include "sprig/FileUtils.h"
+
 namespace sprig {
 
 struct Image;
 
-struct PendingPng {
-    int fd = -1;       // the open temporary file, -1 when none
-    std::string tmp;   // its name, beside path
-    std::string path;  // where the picture goes
-};
+// The temporary file beside the picture's path (see AtomicFile).
+using PendingPng = AtomicFile;
 
 // Makes the temporary file beside path, with reserveBytes of disk set aside for it so that a full
 // disk is found here rather than by the write. False when it cannot be made or the space is not

@@ -220,6 +220,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         it->second.lastUse = ++m_useClock;
         return it->second.texture.get();
     }
+    if (m_failed.count(path)) return nullptr;  // reported when it failed
 
     Prefetcher::Ready pre;
     const bool prefetched = m_prefetch && m_prefetch->take(path, pre);
@@ -242,8 +243,11 @@ Texture* TextureCache::addImage(const std::string& name) {
         return t;
     }
     Image img;
-    if (!img.loadPng(path)) {
-        if (EventLog::instance().assetMissing(name)) logLine("ASSET: cannot read image %s", name.c_str());
+    std::string why;
+    if (!img.loadPng(path, &why)) {
+        m_failed.insert(path);
+        if (EventLog::instance().assetMissing(name))
+            logLine("ASSET: cannot read image %s (%s)", name.c_str(), why.c_str());
         return nullptr;
     }
     // The header may have lied about the size; the budget holds for what was decoded.
@@ -273,7 +277,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (name.empty()) continue;
         std::string path = FileUtils::instance().fullPath(name);
         int w = 0, h = 0;
-        if (path.empty() || m_textures.count(path) || !Image::pngSize(path, w, h)) continue;
+        if (path.empty() || m_textures.count(path) || m_failed.count(path) || !Image::pngSize(path, w, h)) continue;
         if (uint64_t(w) * uint64_t(h) > Image::kMaxPixels) continue;
         jobs.push_back({path, pixelBytes(w, h)});
     }
@@ -328,6 +332,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     m_textures.clear();
+    m_failed.clear();
     m_bytes = 0;
     if (m_prefetch) m_prefetch->clear();
 }
