@@ -322,6 +322,10 @@ TEST_F(Particles, FilesBeyondAnyParticleFileAreRefusedBeforeTheyAreParsed) {
     const Case cases[] = {
         {"deep.plist", deepXmlPlist(50000), "nested"},
         {"deep-binary.plist", deepBinaryPlist(100000), "objects"},
+        // 29 objects, 2^29 nodes once every reference is a node of its own.
+        {"shared-binary.plist", hostile::sharedBinaryPlist(29), "nodes"},
+        {"circular-binary.plist",
+         hostile::binaryPlist({hostile::binaryArray({1}), hostile::binaryArray({0})}), "refer to themselves"},
         // Not quite the binary signature: read as XML, so judged as XML.
         {"deep-not-binary.plist", "bplist01" + deepXmlPlist(50000), "nested"},
         {"large.plist", plistXml({{"maxParticles", integer(5)}, {"padding", text(filler)}}), "larger than"},
@@ -338,13 +342,28 @@ TEST_F(Particles, FilesBeyondAnyParticleFileAreRefusedBeforeTheyAreParsed) {
         EXPECT_EQ(ps->totalParticles(), 0);
         EXPECT_EQ(count(std::string("asset-missing ") + c.name), 1);
         int named = 0;
-        for (auto& l : log) named += l.find(c.name) != std::string::npos && l.find(c.reason) != std::string::npos;
+        for (auto& l : log)
+            named += l.find(c.name) != std::string::npos && l.find(c.reason) != std::string::npos;
         EXPECT_EQ(named, 1) << "one log line names the file and says why";
     }
-    // Within the limits, nesting and size are no reason to refuse.
+    // Within the limits, nesting, size and shared objects are no reason to refuse: an emitter
+    // whose padding array shares its members 2^12 times over.
+    {
+        std::vector<std::string> objects = {
+            std::string("\xD2\x00\x01\x00\x02\x00\x03\x00\x04", 9),  // {maxParticles: 5, pad: [...]}
+            std::string("\x5C") + "maxParticles", std::string("\x53") + "pad", std::string("\x10\x05", 2)};
+        for (uint16_t i = 0; i < 12; ++i)
+            objects.push_back(hostile::binaryArray({uint16_t(5 + i), uint16_t(5 + i)}));
+        objects.push_back(hostile::binaryArray({}));
+        ParticleConfig shared;
+        std::string why;
+        EXPECT_TRUE(ParticleConfig::parse(hostile::binaryPlist(objects), shared, &why)) << why;
+        EXPECT_EQ(shared.maxParticles, 5);
+    }
     ParticleConfig parsed;
     EXPECT_TRUE(ParticleConfig::parse(
-        plistXml({{"maxParticles", integer(5)}, {"padding", text(filler.substr(0, filler.size() / 2))}}), parsed));
+        plistXml({{"maxParticles", integer(5)}, {"padding", text(filler.substr(0, filler.size() / 2))}}),
+        parsed));
     EXPECT_EQ(parsed.maxParticles, 5);
 }
 

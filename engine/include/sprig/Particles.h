@@ -59,6 +59,9 @@ struct ParticleConfig {
     static constexpr size_t kMaxFileBytes = 1u << 20;
     static constexpr int kMaxNesting = 16;        // XML elements inside one another
     static constexpr uint64_t kMaxObjects = 4096;  // binary files: objects in the file
+    // Binary files: the nodes the objects expand to, each reference counted anew (an emitter's
+    // dictionary is about 140).
+    static constexpr uint64_t kMaxNodes = 65536;
 
     // Parses a property list (XML or binary) held in memory. False, out untouched, when it is not
     // a readable dictionary; why (when given) then says what is wrong, if more than that.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "particles/ParticleTexture.h"
 #include "sprig/Particles.h"
@@ -207,6 +208,91 @@ int xmlNesting(const std::string& s) {
     return deepest;
 }
 
+// The nodes libplist would build from a binary property list, counted without building them.
+// The library makes a node afresh for every reference, so objects that share their children (each
+// array holding the next one twice) expand to 2^levels nodes from a few hundred bytes. Objects are
+// walked once each (their expanded sizes are added up, children first), so the count costs no
+// more than the file's references. Returns past kMaxNodes once it passes it; false for a file
+// whose references go round in a circle, which no conversion can finish.
+bool binaryNodeCount(const std::string& data, uint64_t objects, uint64_t& nodes) {
+    const size_t size = data.size();
+    const int offsetSize = static_cast<unsigned char>(data[size - 26]);
+    const int refSize = static_cast<unsigned char>(data[size - 25]);
+    const uint64_t top = bigEndian(data.data() + size - 16, 8);
+    const uint64_t table = bigEndian(data.data() + size - 8, 8);
+    nodes = 0;
+    // A trailer the library rejects anyway is left for it to reject.
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || top >= objects ||
+        table > size - 32 || objects > (size - 32 - table) / uint64_t(offsetSize))
+        return true;
+    const uint64_t cap = ParticleConfig::kMaxNodes + 1;
+
+    // The references an object holds: arrays and sets their members, dictionaries keys and values.
+    auto children = [&](uint64_t obj, size_t& first, uint64_t& count) {
+        count = 0;
+        const uint64_t at = bigEndian(data.data() + table + obj * uint64_t(offsetSize), offsetSize);
+        if (at >= table) return;
+        const unsigned char marker = static_cast<unsigned char>(data[at]);
+        const int kind = marker >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return;
+        uint64_t n = marker & 0x0F;
+        size_t pos = size_t(at) + 1;
+        if (n == 0x0F) {  // the count follows as an integer object
+            if (pos >= table) return;
+            const unsigned char intMarker = static_cast<unsigned char>(data[pos]);
+            const int bytes = 1 << (intMarker & 0x0F);
+            if ((intMarker >> 4) != 0x1 || bytes > 8 || pos + 1 + size_t(bytes) > table) return;
+            n = bigEndian(data.data() + pos + 1, bytes);
+            pos += 1 + size_t(bytes);
+        }
+        if (kind == 0xD) n = n > UINT64_MAX / 2 ? UINT64_MAX : n * 2;
+        if (n > (table - pos) / uint64_t(refSize)) return;  // runs past the objects: the library refuses it
+        first = pos;
+        count = n;
+    };
+
+    enum : uint8_t { kUnseen, kOpen, kDone };
+    std::vector<uint8_t> state(size_t(objects), kUnseen);
+    std::vector<uint64_t> expanded(size_t(objects), 0);
+    struct Frame {
+        uint64_t obj;
+        size_t first;
+        uint64_t count, next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](uint64_t obj) {
+        Frame f{obj, 0, 0, 0};
+        children(obj, f.first, f.count);
+        state[size_t(obj)] = kOpen;
+        expanded[size_t(obj)] = 1;
+        stack.push_back(f);
+    };
+    open(top);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.count) {
+            state[size_t(f.obj)] = kDone;
+            const uint64_t n = expanded[size_t(f.obj)];
+            stack.pop_back();
+            if (stack.empty())
+                nodes = n;
+            else
+                expanded[size_t(stack.back().obj)] = std::min(cap, expanded[size_t(stack.back().obj)] + n);
+            continue;
+        }
+        const uint64_t child = bigEndian(data.data() + f.first + size_t(f.next) * size_t(refSize), refSize);
+        ++f.next;
+        if (child >= objects) continue;  // a dangling reference: the library refuses it
+        if (state[size_t(child)] == kOpen) return false;
+        if (state[size_t(child)] == kDone) {
+            expanded[size_t(f.obj)] = std::min(cap, expanded[size_t(f.obj)] + expanded[size_t(child)]);
+            continue;
+        }
+        open(child);
+    }
+    return true;
+}
+
 // Whether the bytes are within what a particle file can be; why says how they are not.
 bool withinLimits(const std::string& data, std::string& why) {
     if (data.size() > ParticleConfig::kMaxFileBytes) {
@@ -223,6 +309,16 @@ bool withinLimits(const std::string& data, std::string& why) {
         const uint64_t objects = bigEndian(data.data() + data.size() - 24, 8);
         if (objects > ParticleConfig::kMaxObjects) {
             why = "a binary property list of " + std::to_string(objects) + " objects";
+            return false;
+        }
+        uint64_t nodes = 0;
+        if (!binaryNodeCount(data, objects, nodes)) {
+            why = "a binary property list whose objects refer to themselves";
+            return false;
+        }
+        if (nodes > ParticleConfig::kMaxNodes) {
+            why = "a binary property list expanding to more than " +
+                  std::to_string(ParticleConfig::kMaxNodes) + " nodes";
             return false;
         }
         return true;
@@ -283,7 +379,8 @@ bool ParticleConfig::parse(const std::string& data, ParticleConfig& out, std::st
     c.endSpinVar = d.number("rotationEndVariance");
     // A negative factor has no unsigned value (the conversion would be undefined): read it as 0.
     if (d.find("blendFuncSource")) c.blend.src = uint32_t(std::max(0.0f, d.number("blendFuncSource")));
-    if (d.find("blendFuncDestination")) c.blend.dst = uint32_t(std::max(0.0f, d.number("blendFuncDestination")));
+    if (d.find("blendFuncDestination"))
+        c.blend.dst = uint32_t(std::max(0.0f, d.number("blendFuncDestination")));
     c.mode = d.number("emitterType") == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
     c.gravity = {d.number("gravityx"), d.number("gravityy")};
     c.speed = d.number("speed");
