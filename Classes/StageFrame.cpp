@@ -508,8 +508,14 @@ void StageFrame::btn_close_enable(float) {
 void StageFrame::Belch_Sound() { sound().playEffect("Belch.m4a"); }
 
 // --- touch pipeline ---------------------------------------------------------------------------
+//
+// A stroke that holds a tool or a grab belongs to the finger that began it (StrokeFinger.h): the
+// other fingers' touches are left out of the whole pipeline until that finger lifts, so a second
+// finger neither moves the held tool nor puts it away. Moves are read through the stroke's own
+// touch. With nothing held, every touch goes through as it comes.
 
 void StageFrame::xtTouchesBegan(const TouchSet& set, TouchEvent*) {
+    if (!stroke.admitsBegan(set, heldTool() != nullptr)) return;
     readTouch(set);
     stopIdleExpressions();
     if (stageLayout().touchStopsBreathing) stopFollowingParts();
@@ -523,15 +529,26 @@ void StageFrame::xtTouchesBegan(const TouchSet& set, TouchEvent*) {
         t->began();
     else
         freeTouchBegan();
+    stroke.began(set, heldTool() != nullptr);
 }
 
 void StageFrame::xtTouchesMoved(const TouchSet& set, TouchEvent*) {
-    readTouch(set);
+    Touch* own = stroke.moved(set, heldTool() != nullptr);
+    if (!own) return;
+    readTouch({own});
     if (faceFollowsFinger == 1) followFinger(movedFactors(), false);
     if (StageTool* t = heldTool()) t->move();
 }
 
 void StageFrame::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
+    if (toolJustTaken && stroke.finger() >= 0 && !stroke.isStrokeFinger(set)) {
+        // Another finger's tap took a tool while this stroke held one: the tool it held is put
+        // away, and the rest of its finger's touches are left out.
+        toolJustTaken = false;
+        stroke.spend();
+        return;
+    }
+    if (!stroke.ends(set, heldTool() != nullptr)) return;
     readTouch(set);
     logLine("x--->%f,y--->%f", touchPoint.x, touchPoint.y);
     stopFollowingParts();
@@ -547,4 +564,11 @@ void StageFrame::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
         t->release();
     else
         startIdleExpressions();
+}
+
+void StageFrame::touchesCancelled(const TouchSet& set, TouchEvent* event) {
+    if (heldTool() && stroke.isStrokeFinger(set))
+        xtTouchesEnded(set, event);
+    else
+        stroke.ends(set, heldTool() != nullptr);
 }

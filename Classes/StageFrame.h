@@ -29,6 +29,7 @@
 #include "SettingsPanel.h"
 #include "StageLayout.h"
 #include "StageTool.h"
+#include "StrokeFinger.h"
 
 class MenuPanel;
 class TovButton;
@@ -78,6 +79,9 @@ public:
     void xtTouchesBegan(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
     void xtTouchesMoved(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
     void xtTouchesEnded(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
+    // The system takes a touch back: a held tool's or grab's stroke ends as its finger's lift
+    // would end it; any other cancelled touch changes nothing.
+    void touchesCancelled(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
 
 protected:
     // --- what each stage supplies -----------------------------------------------------------
@@ -185,6 +189,8 @@ private:
     // The tap that takes a tool ends on its kit button, and the stage hears that end too (the kit
     // panel lets touches pass); that end must not put the tool straight back.
     bool toolJustTaken = false;
+    // The finger whose stroke holds the tool or the grab; the others' touches stay out of it.
+    StrokeFinger stroke;
 
     void buildKit();
     void buildFoodButton();

@@ -148,22 +148,32 @@ void give_me_high_five::buildHand() {
 
 // --- touches ------------------------------------------------------------------------------------
 
+// The face's stroke belongs to the finger that began it (StrokeFinger.h): another finger's touch
+// can still hit the hand, but neither glides, moves nor returns the face.
 void give_me_high_five::xtTouchesBegan(const TouchSet& set, TouchEvent*) {
-    readTouch(set);
-    // The parts keep what they are doing (breathing, a glance): only the idle cycle stops.
-    stopIdleExpressions();
-    if (faceFollowsFinger == 1) followFinger(beganFactors(), true);
-    if (highFiveDone != 0 || !hand) return;
+    const bool ownStroke = stroke.admitsBegan(set, true);
+    if (ownStroke) {
+        stroke.began(set, true);
+        readTouch(set);
+        // The parts keep what they are doing (breathing, a glance): only the idle cycle stops.
+        stopIdleExpressions();
+        if (faceFollowsFinger == 1) followFinger(beganFactors(), true);
+    }
+    if (highFiveDone != 0 || !hand || set.empty()) return;
     // The hand is drawn on the front layer, which breathes and drifts: it is hit where it shows.
-    if (hand->boundingBox().containsPoint(frontLayer->convertToNodeSpace(touchPoint))) highFive();
+    const Vec2 at = set.front()->location();
+    if (hand->boundingBox().containsPoint(frontLayer->convertToNodeSpace(at))) highFive();
 }
 
 void give_me_high_five::xtTouchesMoved(const TouchSet& set, TouchEvent*) {
-    readTouch(set);
+    Touch* own = stroke.moved(set, true);
+    if (!own) return;
+    readTouch({own});
     if (faceFollowsFinger == 1) followFinger(movedFactors(), false);
 }
 
 void give_me_high_five::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
+    if (!stroke.ends(set, true)) return;
     readTouch(set);
     logLine("x--->%f,y--->%f", double(touchPoint.x), double(touchPoint.y));
     stopFollowingParts();
@@ -171,6 +181,10 @@ void give_me_high_five::xtTouchesEnded(const TouchSet& set, TouchEvent*) {
         returnFaceParts(1.01f, false);  // the lips stay where the finger took them
     else
         startIdleExpressions();
+}
+
+void give_me_high_five::touchesCancelled(const TouchSet& set, TouchEvent* event) {
+    if (stroke.isStrokeFinger(set)) xtTouchesEnded(set, event);
 }
 
 void give_me_high_five::highFive() {

@@ -13,6 +13,7 @@
 #include "CharacterLayer.h"
 #include "SceneShell.h"
 #include "SettingsPanel.h"
+#include "StrokeFinger.h"
 
 class TovImage;
 class TovParticle;
@@ -40,6 +41,8 @@ public:
     void xtTouchesBegan(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
     void xtTouchesMoved(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
     void xtTouchesEnded(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
+    // The system takes a touch back: the face's stroke ends as its finger's lift would.
+    void touchesCancelled(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
 
     // The hand image and the words on it for a language number (the title's numbering).
     struct HandWords {
@@ -65,4 +68,6 @@ private:
     sprig::Label* handLabel = nullptr;
     TovParticle* burst = nullptr;
     SettingsPanel settings;  // settings, home, menu, sound and previous
+    // The face follows the finger that began the stroke; the other fingers can only high-five.
+    StrokeFinger stroke;
 };
