@@ -2,6 +2,7 @@
 
 #include "HelloWorld.h"
 #include "SceneDirectory.h"
+#include "SoundSwitch.h"
 #include "sprig/RenderTexture.h"
 
 using namespace sprig;
@@ -41,8 +42,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setProjection(Projection::TwoD);
     director.setDesignResolution(320, 480);
 
-    sound.playBackgroundMusic("BG.m4a", true);
-    sound.setBackgroundMusicVolume(1.0f);
+    // A game muted at an earlier launch starts muted, without its music.
+    SoundSwitch::load();
+    SoundSwitch::startMusic();
 
     director.runWithScene(SceneDirectory::launchScene());
     return true;

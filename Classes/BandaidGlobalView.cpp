@@ -56,7 +56,10 @@ Action* foldAway(float delay, Vec2 first, Vec2 last) {
 
 Scene* BandaidGlobalView::scene() {
     Scene* s = Scene::create();
-    if (BandaidGlobalView* layer = create()) s->addChild(layer);
+    if (BandaidGlobalView* layer = create()) {
+        s->addChild(layer);
+        layer->m_guide = Guide::create(layer, [layer] { return layer->guideTarget(); });
+    }
     return s;
 }
 
@@ -156,6 +159,8 @@ void BandaidGlobalView::HideLayer(float) {
     // Its menus go quiet with it (a hidden menu claims nothing); the layer's own handler too.
     setTouchEnabled(false);
 }
+
+Node* BandaidGlobalView::guideTarget() const { return m_finished ? nullptr : m_designs[0]; }
 
 void BandaidGlobalView::mainbgAction(Ref*) {}
 

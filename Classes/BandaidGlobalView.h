@@ -7,6 +7,7 @@
 // window, so no touch reaches the stage underneath. Once hidden it takes no touches at all. A
 // picker is used once; the next band-aid brings a new one.
 #pragma once
+#include "Guide.h"
 #include "sprig/Sprig.h"
 
 class TovButton;
@@ -44,6 +45,8 @@ public:
 
     // True once HideLayer has run.
     bool finished() const { return m_finished; }
+    // What the guide points at while the picker is up: the first design.
+    sprig::Node* guideTarget() const;
 
 private:
     sprig::Size m_winSize;
@@ -56,4 +59,6 @@ private:
     TovButtonImage* m_designs[kDesignCount] = {};
     TovButton* m_designMenus[kDesignCount] = {};
     TovButtonImage* m_closeButton = nullptr;
+    // The picker's own guide, only in a scene of its own (in play stage 3's guide points here).
+    sprig::RefPtr<Guide> m_guide;
 };

@@ -111,6 +111,9 @@ bool Design::init() {
     const float volume = sound_On_Off == 1 ? 1.0f : 0.0f;
     sound.setBackgroundMusicVolume(sound_On_Off == 1 ? 0.5f : 0.0f);
     sound.setEffectsVolume(volume);
+    // The first colour of the colour strip (items 1 and 2 are the eraser and the rainbow).
+    guide = Guide::create(
+        this, [this]() -> Node* { return colourItems2.size() > 2 ? colourItems2[2] : nullptr; }, Guide::Visits::Once);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Guide.h"
 #include "sprig/RenderTexture.h"
 #include "sprig/Sprig.h"
 
@@ -91,4 +92,5 @@ private:
     int selectedSticker = 0;
     int stickerCount = 0;
     int pinchMode = 0;
+    sprig::RefPtr<Guide> guide;  // points at the colour strip, once a visit
 };

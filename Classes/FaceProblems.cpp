@@ -127,6 +127,25 @@ void FaceProblems::build(const CharacterLayers& layers, int character, unsigned 
     if (kinds & Swelling) swelling = parkedSprite(layers.front, "swelling.png");
 }
 
+std::vector<FaceProblems::Left> FaceProblems::left() const {
+    std::vector<Left> out;
+    const sprig::Size win = Layout::windowSize();
+    auto add = [&](Kind kind, TovImage* s) {
+        if (!s || StageParts::isParked(s) || !s->isVisible() || s->opacity() < 10) return;
+        const sprig::Rect box = s->worldBoundingBox();
+        if (box.midX() < 0 || box.midX() > win.width || box.midY() < 0 || box.midY() > win.height) return;
+        out.push_back({kind, s});
+    };
+    for (TovImage* s : greenDust) add(GreenDust, s);
+    for (TovImage* s : ulcer) add(Ulcers, s);
+    add(Pimple, pimple);
+    for (int k = 0; k < 3; ++k) add(Injuries, injury[k]);
+    add(SprayedInjury, injury[3]);
+    for (TovImage* s : noseHair) add(NoseHairs, s);
+    add(Swelling, swelling);
+    return out;
+}
+
 void FaceProblems::place(const Placement& p) {
     const int ch = m_character;
     for (int k = 0; k < 3; ++k) placeSprite(greenDust[k], p.greenDust[k]);

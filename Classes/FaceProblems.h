@@ -16,6 +16,8 @@
 // build() may be called more than once with disjoint kinds, so a stage that builds other sprites
 // between them (stage 1's black dust and forks) keeps its own drawing order.
 #pragma once
+#include <vector>
+
 #include "CharacterRig.h"
 #include "sprig/Types.h"
 
@@ -66,6 +68,14 @@ public:
     // on their layers. Kinds already built are left alone.
     void build(const CharacterLayers& layers, int character, unsigned kinds);
     void place(const Placement& p);
+
+    // The problems still on the face: built, not parked, shown, not faded out and inside the
+    // window (a blown-away dust or a falling hair has left it), in kind order.
+    struct Left {
+        Kind kind;
+        TovImage* sprite;
+    };
+    std::vector<Left> left() const;
 
     // Number of ulcers the character's face carries (1 or 2).
     static int ulcerCount(int character) { return character >= 3 ? 2 : 1; }

@@ -4,6 +4,7 @@
 #include "Layout.h"
 #include "Lvel_screen.h"
 #include "ScenePictures.h"
+#include "SoundSwitch.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovNavigation.h"
@@ -136,12 +137,12 @@ void HelloWorld::onsound(float) {
         soundButton->imageChange("SOUND-OFF.png");
         sound.setBackgroundMusicVolume(0.0f);
         sound.setEffectsVolume(0.0f);
-        sound_On_Off = 0;
+        SoundSwitch::set(false);
     } else {
         soundButton->imageChange("SOUND-ON.png");
+        SoundSwitch::set(true);
         sound.setBackgroundMusicVolume(1.0f);
         sound.setEffectsVolume(1.0f);
-        sound_On_Off = 1;
     }
 }
 

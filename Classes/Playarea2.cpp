@@ -2,6 +2,7 @@
 
 #include "Playarea1.h"
 #include "Playarea3.h"
+#include "TovImage.h"
 
 using namespace sprig;
 
@@ -14,6 +15,7 @@ const StageLayout& Playarea2::layout() {
         .toolCount = 4,
         .toolImages = {"iteam_btn_6.png", "iteam_btn_7.png", "iteam_btn_8.png", "iteam_btn_9.png"},
         .toolHints = {6, 7, 8, 9},
+        .toolTreats = {FaceProblems::SprayedInjury, FaceProblems::Pimple, FaceProblems::Ulcers, Guide::DirtyEar},
         .toolScale = 1.0f,
         .toolsBuiltAt = {-260, -430},
         .toolsOpenFrom = {-260, -430},
@@ -67,6 +69,13 @@ void Playarea2::setAlldustMethod() {
     // Stage 1's face, but character 2's first green dust sits a little higher and further left.
     if (ch == 2) p.greenDust[0] = {287, 412};
     problems.place(p);
+}
+
+void Playarea2::guideProblems(std::vector<Guide::Problem>& left) const {
+    for (const FaceProblems::Left& p : problems.left()) left.push_back({p.kind, p.sprite});
+    // The cotton wipes ear 2 away (opacity 1 marks it done).
+    if (rig.ear2 && rig.ear2->opacity() >= 10 && !StageParts::isParked(rig.ear2))
+        left.push_back({Guide::DirtyEar, rig.ear2});
 }
 
 // buildStageContent and the four tools: Playarea2Tools.cpp.

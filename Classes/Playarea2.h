@@ -29,6 +29,7 @@ protected:
     sprig::Scene* nextStageScene() override;
     sprig::Scene* previousStageScene() override;
     void buildStageContent() override;
+    void guideProblems(std::vector<Guide::Problem>& left) const override;
 
 private:
     FaceProblems problems;

@@ -85,6 +85,10 @@ StageLayout stageThreeRow() {
         r.toolImages[k] = images[k];
         r.toolHints[k] = 10 + k;
     }
+    // The band-aid, the vacuum, the plucker and the ice.
+    const unsigned treats[4] = {FaceProblems::Injuries, FaceProblems::GreenDust, FaceProblems::NoseHairs,
+                                FaceProblems::Swelling};
+    for (int k = 0; k < 4; ++k) r.toolTreats[k] = treats[k];
     r.kitOpenSound = false;
     r.kitCloseAfterOpen = 0.2f;
     r.kitCloseSound = true;
@@ -116,6 +120,18 @@ bool Playarea3::init() {
     TovTimer::TovSchedule(this, schedSel(&Playarea3::bandaidCheckMethod));
     return true;
 }
+
+void Playarea3::guideProblems(std::vector<Guide::Problem>& left) const {
+    for (const FaceProblems::Left& p : problems.left()) {
+        // A dressed injury waits for its band-aid to come off by itself.
+        bool dressed = false;
+        for (int k = 1; k <= injuryCount(); ++k)
+            dressed |= p.sprite == injury(k) && faceBandaid[k - 1] && faceBandaid[k - 1]->isVisible();
+        if (!dressed) left.push_back({p.kind, p.sprite});
+    }
+}
+
+Node* Playarea3::guideFirstStep() const { return picker && !picker->finished() ? picker->guideTarget() : nullptr; }
 
 // --- build -------------------------------------------------------------------------------------
 

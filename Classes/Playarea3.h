@@ -38,6 +38,8 @@ protected:
     sprig::Scene* previousStageScene() override;
     void buildStageContent() override;
     void kitPressed() override;
+    void guideProblems(std::vector<Guide::Problem>& left) const override;
+    sprig::Node* guideFirstStep() const override;
 
 private:
     // What the tools reach (InjuredFace): the problems, and injuries 1..injuryCount() that take

@@ -32,6 +32,10 @@ const StageLayout& Playarea4::stageLayout() const {
             r.toolImages[k] = kToolImages[k];
             r.toolHints[k] = 14 + k;
         }
+        // The soap on a dirty face, the shower on lather, the towel on a wet clean face, then the
+        // steam's finish.
+        const unsigned treats[4] = {Guide::DirtyFace, Guide::Lather, Guide::WetFace, Guide::Unsteamed};
+        for (int k = 0; k < 4; ++k) r.toolTreats[k] = treats[k];
         r.kitButtonCloseSound = false;
         r.kitCloseAfterClose = 0.7f;
         r.hideEnablesKit = false;
@@ -59,7 +63,35 @@ void Playarea4::buildStageContent() {
 
 void Playarea4::kitPressed() { quieten(); }
 
-void Playarea4::touchEndedCleanup() { quieten(); }
+void Playarea4::touchEndedCleanup() {
+    quieten();
+    // A stroke of the steam over the clean face is the wash's last step.
+    if (steamTouched && wash.mask && wash.mask->opacity() == 0) steamedClean = true;
+    steamTouched = false;
+}
+
+void Playarea4::stageTouchBegan() { steamTouched = toolState == 4; }
+
+void Playarea4::guideProblems(std::vector<Guide::Problem>& left) const {
+    const Size win = Layout::windowSize();
+    auto showing = [&](const Node* n) {
+        if (!n || !n->isVisible() || n->opacity() < 10 || StageParts::isParked(n)) return false;
+        const Rect box = n->worldBoundingBox();
+        return box.midX() >= 0 && box.midX() <= win.width && box.midY() >= 0 && box.midY() <= win.height;
+    };
+    Node* lather = nullptr;
+    for (TovImage* b : wash.bubble)
+        if (!lather && showing(b)) lather = b;
+    Node* drop = nullptr;
+    for (TovImage* d : wash.drop)
+        if (!drop && showing(d)) drop = d;
+    if (wash.mask && wash.mask->opacity() > 0)
+        left.push_back(lather ? Guide::Problem{Guide::Lather, lather} : Guide::Problem{Guide::DirtyFace, rig.face});
+    else if (lather || drop)
+        left.push_back({Guide::WetFace, lather ? lather : drop});
+    else if (!steamedClean)
+        left.push_back({Guide::Unsteamed, rig.face});
+}
 
 void Playarea4::quieten() {
     for (int slot = 1; slot <= 4; ++slot)

@@ -27,9 +27,14 @@ protected:
     void buildStageContent() override;
     void kitPressed() override;
     void touchEndedCleanup() override;
+    void stageTouchBegan() override;
+    void guideProblems(std::vector<Guide::Problem>& left) const override;
 
 private:
     FaceWash wash;
+    // For the guide: a stroke of the steam has begun; one has ended on the clean face (all done).
+    bool steamTouched = false;
+    bool steamedClean = false;
     // What the tools reach (WashStage).
     FaceWash& faceWash() override { return wash; }
     // What every kit press, stroke end and put-away does whichever tool is held: all four loop

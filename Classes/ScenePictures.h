@@ -47,6 +47,8 @@ inline const std::vector<Row> kRows = {
     {"CharacterRig", 4, {"Char4_Eye_White_Part_L.png", "Char4_Eye_White_Part_R.png", "Char4_Eyeball_l.png",
         "Char4_Eyeball_r.png", "Char4_Face.png", "Char4_Face1.png", "Char4_Goggles.png", "Char4_Goggles1.png",
         "Char4_Hair.png", "character4_body.png", "character4_right_ear1.png"}},
+    // The guide's hand, which every playing scene shows after a few idle seconds.
+    {"Guide", 0, {"guide_hand.png"}},
     {"StageFrame", 0, {"Food1_Eating.png", "Food1_Thumb.png", "Food2_Thumb.png", "Food3_Thumb.png",
         "Food4_Thumb.png", "Food5_Thumb.png", "Food6_Thumb.png", "Food7_Thumb.png", "Food8_Thumb.png",
         "Food9_Thumb.png", "Food_Btn.png", "PopUp.png", "PopUpClose.png", "background.png",
@@ -140,6 +142,9 @@ inline const std::vector<Piece> kPieces = {
     {"Playarea4", "StageFrame"},   {"Playarea1", "CharacterRig"}, {"Playarea2", "CharacterRig"},
     {"Playarea3", "CharacterRig"}, {"Playarea4", "CharacterRig"}, {"give_me_high_five", "CharacterRig"},
     {"Playarea3", "BandaidGlobalView"},  // stage 3 lays the picker over itself at every band-aid
+    {"Playarea1", "Guide"},        {"Playarea2", "Guide"},        {"Playarea3", "Guide"},
+    {"Playarea4", "Guide"},        {"BandaidGlobalView", "Guide"}, {"give_me_high_five", "Guide"},
+    {"Design", "Guide"},
 };
 
 // Numbered frames of a piece: pattern takes the character, then a frame number from first to

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "Layout.h"
 #include "MenuPanel.h"
+#include "SoundSwitch.h"
 #include "TovActions.h"
 #include "TovButtonImage.h"
 #include "TovTimer.h"
@@ -99,15 +100,15 @@ bool SettingsPanel::press(int tag, Node* owner, SelSchedule settingEnabledSel, f
         // Only the normal image changes here; the build sets both.
         SoundEngine& sound = SoundEngine::instance();
         if (sound_On_Off == 1) {
-            sound_On_Off = 0;
+            SoundSwitch::set(false);
             soundButton->changeNormalImage("setting_soundof.png");
             sound.setBackgroundMusicVolume(0.0f);
             sound.setEffectsVolume(0.0f);
         } else {
             soundButton->changeNormalImage("setting_soundon.png");
+            SoundSwitch::set(true);
             sound.setBackgroundMusicVolume(musicOn);
             sound.setEffectsVolume(1.0f);
-            sound_On_Off = 1;
         }
         return true;
     }

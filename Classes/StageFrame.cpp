@@ -101,6 +101,7 @@ bool StageFrame::init() {
     // Once this stage's own first frames are past, the next scene's pictures decode off the main
     // thread, so that "next" does not stall on them.
     TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::prefetchNextScene), 2.0f);
+    guide = Guide::create(this, [this] { return guideTarget(); });
     return true;
 }
 
@@ -437,6 +438,24 @@ void StageFrame::call_keyback(float) { setKeypadEnabled(true); }
 void StageFrame::keyBackClicked() { SceneWays::backKeyToHost(); }
 
 void StageFrame::ChangeLabelSelector(Node*, void*) { SceneWays::stepBackToSelection(); }
+
+Node* StageFrame::guideTarget() {
+    // The food popup is a step the child chose: the guide waits for it to close.
+    if (foodMenuOpen == 1) return nullptr;
+    const StageLayout& L = stageLayout();
+    Guide::StageView v{};
+    guideProblems(v.left);
+    v.toolTreats = L.toolTreats;
+    v.toolCount = L.toolCount;
+    for (int k = 0; k < L.toolCount; ++k) v.toolButtons[k] = toolButtons[k];
+    const StageTool* held = heldTool();
+    v.heldTool = held ? held->slot() : 0;
+    v.kitOpen = kitState == 2;
+    v.kitButton = kitButton;
+    v.nextButton = nextButton;
+    v.firstStep = guideFirstStep();
+    return Guide::stageTarget(v);
+}
 
 // --- feeding ----------------------------------------------------------------------------------
 

@@ -26,6 +26,7 @@
 
 #include "CharacterLayer.h"
 #include "FoodMenu.h"
+#include "Guide.h"
 #include "SettingsPanel.h"
 #include "StageLayout.h"
 #include "StageTool.h"
@@ -75,6 +76,9 @@ public:
 
     // The host's step-back message: character selection, no transition.
     void ChangeLabelSelector(sprig::Node* node, void* data);
+
+    // What the guide points at now (Guide::stageTarget over this stage), or null.
+    sprig::Node* guideTarget();
 
     void xtTouchesBegan(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
     void xtTouchesMoved(const sprig::TouchSet& set, sprig::TouchEvent* event) override;
@@ -134,6 +138,13 @@ protected:
     // Touch ended, before the face parts come back from the finger.
     virtual void touchEndedCleanup() {}
 
+    // --- what the guide sees -------------------------------------------------------------------
+    // The problems still on the face, in the stage's order (kinds as in StageLayout::toolTreats).
+    virtual void guideProblems(std::vector<Guide::Problem>& left) const { (void)left; }
+    // A step of the stage's own that comes before any tool (stage 1's waiting glass, the band-aid
+    // picker's designs), or null.
+    virtual sprig::Node* guideFirstStep() const { return nullptr; }
+
     // --- smaller per-stage differences --------------------------------------------------------
     virtual void rewardPlayed() {}      // after the reward particle has started
     virtual void foodMenuOpened() {}    // after the popup has opened
@@ -180,6 +191,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<StageTool>> tools;
+    sprig::RefPtr<Guide> guide;  // null while a parent has turned the guide off
 
     // Leaves through a settings button; to builds the scene it opens.
     void leave(const StageExit& exit, TovButtonImage* button, const std::function<sprig::Scene*()>& to, int transition);

@@ -29,6 +29,9 @@ struct StageLayout {
     const char* toolImages[5] = {"iteam_btn_1.png", "iteam_btn_2.png", "iteam_btn_3.png", "iteam_btn_4.png",
                                  "iteam_btn_5.png"};
     int toolHints[5] = {1, 2, 3, 4, 5};  // selectedTool and "hint%d.png" of each tool button
+    // The problems each tool treats (FaceProblems::Kind and Guide::StageKind bits): the guide
+    // points at the first tool in kit order whose problems are still on the face.
+    unsigned toolTreats[5] = {};
     float toolScale = 0.9f;
     sprig::Vec2 toolsBuiltAt{-280, -380};
     sprig::Vec2 toolsOpenFrom{-280, -430};  // where the opening row starts

@@ -115,6 +115,7 @@ bool give_me_high_five::init() {
     settings.applySoundSwitch(kMusicWithSound);
     sound().playEffect("Give me high five.m4a");
     ScenePictures::prefetchNext("give_me_high_five", var_select_char);  // the paint scene
+    guide = Guide::create(this, [this]() -> Node* { return highFiveDone ? nullptr : hand; });
     return true;
 }
 

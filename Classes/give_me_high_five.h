@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CharacterLayer.h"
+#include "Guide.h"
 #include "SceneShell.h"
 #include "SettingsPanel.h"
 #include "StrokeFinger.h"
@@ -68,6 +69,7 @@ private:
     sprig::Label* handLabel = nullptr;
     TovParticle* burst = nullptr;
     SettingsPanel settings;  // settings, home, menu, sound and previous
+    sprig::RefPtr<Guide> guide;  // points at the hand until it is hit
     // The face follows the finger that began the stroke; the other fingers can only high-five.
     StrokeFinger stroke;
 };

@@ -34,6 +34,9 @@ void paintRainbowPencil(ImageCtx& c);
 void paintClipArt(ImageCtx& c);        // param: set 1 or 2; ctx.i: 1..10
 void drawBandaidShape(cairo_t* cr, int design, double cx, double cy, double w, double h);
 
+// The guide's pointing hand (GuideHand.cpp).
+void paintGuideHand(ImageCtx& c);
+
 enum Icon { IconHome, IconMenu, IconGear, IconNext, IconPrev, IconBack, IconClose };
 
 // Tools and problems (Props.cpp).

@@ -164,6 +164,10 @@ const std::vector<ImageRow>& imageTable() {
         {"towel.png",                {}, {}, 170, 130, paintTool, ToolTowel},
         {"steam.png",                {}, {}, 130, 160, paintTool, ToolSteam},
 
+        // --- The guide (every playing scene) -----------------------------------------------------
+        // Drawn at the uniform scale: about 53 x 66 points; the fingertip at (0.3 w, top).
+        {"guide_hand.png",           {}, {}, 120, 150, paintGuideHand},
+
         // --- High five and paint scene ----------------------------------------------------------
         {"playarea_giveme_hand.png",  {}, {}, 320, 320, paintHighFiveHand, 0, {}, "GIVE ME HIGH FIVE"},
         {"playarea_giveme_hand1.png", {}, {}, 320, 320, paintHighFiveHand, 0, {}, ""},
