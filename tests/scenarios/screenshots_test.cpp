@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Kit.h"
 
 using scenario::GameRun;
 using scenario::Json;
@@ -30,13 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kW = 320, kH = 480;
-using Point = std::pair<double, double>;
-
-Point offset(double dx, double dy) { return {kW / 2 + dx * kW / 768, kH / 2 + dy * kH / 1024}; }
-std::string tapAt(Point p) {
-    return "tap " + std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
-}
+using scenario::kH;
+using scenario::kW;
+using scenario::offset;
+using scenario::Point;
+using scenario::tapAt;
 
 std::string outputFile(const std::string& name) {
     const fs::path dir = fs::path(MT_TEST_OUTPUT_DIR) / "screens";
@@ -184,8 +183,7 @@ const Point kStage2Previous = offset(250, 230);
 std::string toStage2() { return toStage() + tapAt(kStage1Next) + "wait 3\nexpect-scene Playarea2\n"; }
 std::string tapStage2Previous() { return tapAt(kStage2Previous); }
 std::string stage2Stroke(int tool, Point finger, int moves) {
-    static const double kX[4] = {-130, -10, 110, 230};
-    std::string s = tapAt(offset(kX[tool - 1], -430)) + "wait 0.5\ndown 0 160 90\nframes 1\n";
+    std::string s = scenario::takeKitTool(2, tool) + "down 0 160 90\nframes 1\n";
     const std::string at = std::to_string(finger.first) + " " + std::to_string(finger.second);
     for (int i = 0; i < moves; ++i) s += "move 0 " + at + "\nframes 1\n";
     return s + "up 0 " + at + "\nwait 1\n";
@@ -222,8 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::string toStage4() { return toStage() + "start-scene Playarea4\nwait 3\nexpect-scene Playarea4\n"; }
 // The kit's tool k taken, and one stroke back and forth over the face, each point `times` moves.
 std::string washStroke(int k, int times, double dy) {
-    static const double kX[4] = {-130, -10, 110, 230};
-    std::string s = tapAt(offset(kX[k - 1], -430)) + "wait 0.5\ndown 0 30 " + std::to_string(140 + dy) + "\n";
+    std::string s = scenario::takeKitTool(4, k) + "down 0 30 " + std::to_string(140 + dy) + "\n";
     bool right = true;
     for (double y = 140; y <= 360; y += 12, right = !right)
         for (int i = 0; i <= 20; ++i)
@@ -239,7 +236,7 @@ std::string toRinsed() { return toLathered() + washStroke(2, 3, -130) + "wait 1\
 // open over the stage; then both injuries wearing band-aids from the picker.
 std::string toStage3() { return toStage2() + tapAt(offset(250, 345)) + "wait 2\nexpect-scene Playarea3\n"; }
 std::string toStage3Picker() {
-    return toStage3() + tapAt(offset(-130, -430)) + "wait 0.5\nunits canvas\ndrag 384 427 231 518 0.2 4\nunits points\nwait 1.5\n";
+    return toStage3() + scenario::takeKitTool(3, 1) + "units canvas\ndrag 384 427 231 518 0.2 4\nunits points\nwait 1.5\n";
 }
 std::string toStage3Bandaided() {
     return toStage3Picker() +

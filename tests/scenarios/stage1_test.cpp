@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Kit.h"
 #include "Screen.h"
 
 using namespace scenario;
@@ -38,11 +39,8 @@ std::string toStage(int n, bool settle = true) {
 }
 
 // The kit's tool buttons, 1..5, in world points.
-Point toolButton(int k) {
-    static const double kX[5] = {-170, -70, 30, 150, 265};
-    return offset(kX[k - 1], -430);
-}
-std::string takeTool(int k) { return tapAt(toolButton(k)) + "wait 0.5\n"; }
+Point toolButton(int k) { return kitToolButton(1, k); }
+std::string takeTool(int k) { return takeKitTool(1, k); }
 
 // Where a finger can go down on the stage without starting a grab or pressing a button.
 const Point kFree{160, 90};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Kit.h"
 #include "Screen.h"
 
 using namespace scenario;
@@ -27,11 +28,8 @@ constexpr auto repeated = repeatedPoint;
 std::string toStage2(int n) { return route("Playarea2", n) + "wait 3\n"; }
 
 // The four tool buttons, 1..4, in world points.
-Point toolButton(int k) {
-    static const double kX[4] = {-130, -10, 110, 230};
-    return offset(kX[k - 1], -430);
-}
-std::string takeTool(int k) { return tapAt(toolButton(k)) + "wait 0.5\n"; }
+Point toolButton(int k) { return kitToolButton(2, k); }
+std::string takeTool(int k) { return takeKitTool(2, k); }
 
 const Point kFree{160, 90};  // no button, no problem
 const Point kPreviousButton = offset(250, 230);

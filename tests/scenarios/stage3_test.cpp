@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Kit.h"
 #include "Screen.h"
 
 using namespace scenario;
@@ -28,11 +29,8 @@ RunOptions onStage(int character) {
 // The kit has opened by itself and its buttons have settled.
 const char* const kSettle = "wait 1.5\n";
 
-Point toolButton(int k) {
-    static const double kX[4] = {-130, -10, 110, 230};
-    return offset(kX[k - 1], -430);
-}
-std::string takeTool(int k) { return tapAt(toolButton(k)) + "wait 0.5\n"; }
+Point toolButton(int k) { return kitToolButton(3, k); }
+std::string takeTool(int k) { return takeKitTool(3, k); }
 
 constexpr auto press = pressAlong;
 constexpr auto repeated = repeatedPoint;

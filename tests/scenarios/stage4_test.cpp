@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Kit.h"
 #include "Screen.h"
 
 using namespace scenario;
@@ -21,11 +22,8 @@ std::vector<std::string> withCharacter(int n) {
 }
 
 // The kit's tool buttons once it has opened: 1 soap, 2 shower, 3 towel, 4 steam.
-Point toolButton(int k) {
-    static const double kX[4] = {-130, -10, 110, 230};
-    return offset(kX[k - 1], -430);
-}
-std::string take(int k) { return tapAt(toolButton(k)) + "wait 0.5\n"; }
+Point toolButton(int k) { return kitToolButton(4, k); }
+std::string take(int k) { return takeKitTool(4, k); }
 
 // A finger down at the first point, moved through the rest one frame a move, lifted at the last;
 // then the put-away and the reward's delay go by.
