@@ -11,6 +11,7 @@
 #include "TovParticle.h"
 #include "TovTimer.h"
 #include "HostCalls.h"
+#include "sprig/AssetArrival.h"
 
 using namespace sprig;
 
@@ -124,7 +125,9 @@ void HelloWorld::idle_effect(float) {
 }
 
 void HelloWorld::onplay(float) {
-    TovNavigation::presentView(Lvel_screen::scene(), ProgressOutIn, 0.5f);
+    // (In a web page the selection's pictures may still be on their way: the change waits.)
+    AssetArrival::whenReady("Lvel_screen",
+                            [] { TovNavigation::presentView(Lvel_screen::scene(), ProgressOutIn, 0.5f); });
 }
 
 void HelloWorld::onshop(float) { onplay(); }

@@ -9,6 +9,7 @@
 #include "TovImage.h"
 #include "TovNavigation.h"
 #include "TovTimer.h"
+#include "sprig/AssetArrival.h"
 #include "sprig/Label.h"
 
 using namespace sprig;
@@ -120,7 +121,7 @@ void story_view::closeStory(float) {
     TovTimer::TovUnschedule(this, schedSel(&story_view::closeStory));
     setTouchEnabled(false);
     SoundEngine::instance().stopAllEffects();
-    TovNavigation::presentView(Playarea1::scene());
+    AssetArrival::whenReady("Playarea1", [] { TovNavigation::presentView(Playarea1::scene()); });
 }
 
 void story_view::ChangeLabelSelector(Node*, void*) {

@@ -8,9 +8,11 @@
 #   ... --native DIR                    # take the asset pack and the native game from a desktop build
 #                                       # (default: build/web/host, built here)
 #
-# The bundle is a folder of static files (index.html, mellowtusk.js, .wasm, .data); any web server
-# can serve it. Everything comes from Debian packages and their source packages (the engine's
-# libraries are compiled for WebAssembly from those sources) and, for the test, the npm registry.
+# The bundle is a folder of static files (index.html, manifest, icons, service worker, mellowtusk.js
+# and .wasm, the pack's parts); any web server can serve it. A phone installs it from an HTTPS
+# address (or localhost): the browser's "Add to Home screen" or "Install". Everything comes from
+# Debian packages and their source packages (the engine's libraries are compiled for WebAssembly
+# from those sources) and, for the test, the npm registry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -63,12 +65,18 @@ fi
 native=$(cd "$native" && pwd)
 [ -d "$native/assets" ] && [ -x "$native/mellowtusk" ] || { echo "web.sh: $native has no assets/ and mellowtusk" >&2; exit 2; }
 
-# --- the fonts the bundle carries --------------------------------------------------------------
+# --- the fonts the bundle carries, and the app's icons drawn from the pack ------------------------
 rm -rf "$out/fonts" && python3 web/fonts.py "$out/fonts"
+assetgen=$native/tools/assetgen
+[ -x "$assetgen" ] || cmake --build "$native" -j "$jobs" --target assetgen
+rm -rf "$out/icons" && "$assetgen" --icons "$native/assets" "$out/icons"
 
 # --- the bundle --------------------------------------------------------------------------------
+# Compiled for size (-Oz: a quarter less program to fetch than -O3 before the first frame, and
+# the game's frame work in the browser stays well under a millisecond).
 emcmake cmake --preset web -B "$out/wasm" -DMT_WEB_DEPS_SRC="$src" \
-  -DMT_WEB_ASSETS="$native/assets" -DMT_WEB_FONTS="$out/fonts" >/dev/null
+  -DMT_WEB_ASSETS="$native/assets" -DMT_WEB_FONTS="$out/fonts" -DMT_WEB_ICONS="$out/icons" \
+  "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" >/dev/null
 cmake --build "$out/wasm" -j "$jobs"
 bundle=$out/wasm/bundle
 echo "web.sh: bundle in $bundle ($(du -sh "$bundle" | cut -f1))"

@@ -1,9 +1,10 @@
-// The game in a web page. The page (shell.html, pre.js) hands over a command line in the
+// The game in a web page. The page (index.html, pre.js) hands over a command line in the
 // harness's vocabulary, the asset pack at /assets and the writable folder at /data, kept in the
 // browser's storage. Without a script it is played: input from the page, the director stepped
-// at a fixed 1/60 s on the page's animation frames. With one (the browser test's hook) it plays
-// the script the way a headless run does, several frames an animation frame, and tells the page
-// when it is over.
+// at a fixed 1/60 s on the page's animation frames, scene changes waiting for the parts of the
+// pack still coming, the page's backdrop following the picture's edges. With one (the browser
+// test's hook) it plays the script the way a headless run does, several frames an animation
+// frame, and tells the page when it is over.
 #include <GLES2/gl2.h>
 #include <dirent.h>
 #include <emscripten.h>
@@ -19,10 +20,11 @@
 #include "AppDelegate.h"
 #include "DesktopHost.h"
 #include "SceneDirectory.h"
+#include "sprig/AssetArrival.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
 #include "sprig/Sprig.h"
-#include "sprig/WebPlatform.h"
+#include "web/WebPlatform.h"
 
 namespace {
 
@@ -36,12 +38,38 @@ EM_JS(int, mt_steps_per_frame, (), { return Module.mtStepsPerFrame || 30; });
 // For measuring: wait for the browser to finish drawing each frame, so that the frame's time
 // includes what the GPU (or the software rasteriser) does with it.
 EM_JS(int, mt_finish_frames, (), { return Module.mtFinishFrames ? 1 : 0; });
-EM_JS(void, mt_script_done, (int status), { if (Module.onScriptDone) Module.onScriptDone(status); });
-EM_JS(void, mt_first_frame, (), { if (Module.onFirstFrame) Module.onFirstFrame(performance.now()); });
+EM_JS(void, mt_script_done, (int status), {
+    if (Module.onScriptDone) Module.onScriptDone(status);
+});
+EM_JS(void, mt_first_frame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame(performance.now());
+});
 EM_JS(void, mt_frame_timing, (double stepMs, double intervalMs), {
     if (Module.onFrameTiming) Module.onFrameTiming(stepMs, intervalMs);
 });
 EM_JS(unsigned, mt_seed_from_clock, (), { return (Date.now() * 2654435761) >>> 0; });
+EM_JS(int, mt_scene_ready, (const char* scene),
+      { return !Module.mtSceneReady || Module.mtSceneReady(UTF8ToString(scene)) ? 1 : 0; });
+EM_JS(void, mt_waiting, (const char* scene), {
+    if (Module.mtWaiting) Module.mtWaiting(UTF8ToString(scene));
+});
+EM_JS(void, mt_lifecycle, (const char* what), {
+    if (Module.onLifecycle) Module.onLifecycle(UTF8ToString(what));
+});
+EM_JS(void, mt_leave, (), {
+    if (Module.mtLeave) Module.mtLeave();
+});
+// The page around the canvas takes the colours of the picture's top and bottom edges.
+EM_JS(void, mt_backdrop, (int top, int bottom), {
+    var css = function(c) {
+        return 'rgb(' + ((c >> 16) & 255) + ',' + ((c >> 8) & 255) + ',' + (c & 255) + ')';
+    };
+    var t = css(top), b = css(bottom);
+    document.body.style.background =
+        'linear-gradient(' + t + ' 0%, ' + t + ' 45%, ' + b + ' 55%, ' + b + ' 100%) fixed';
+});
+// How often (in drawn frames) the backdrop follows the picture.
+constexpr int kBackdropFrames = 20;
 
 struct Session {
     sprig::Options options;
@@ -52,6 +80,9 @@ struct Session {
     sprig::EventLogFile log;
     bool appActive = true;
     bool drewOnce = false;
+    bool waiting = false;
+    int framesToBackdrop = 0;
+    int backdrop[2] = {-1, -1};
     double last = -1, behind = kStepSeconds;
     int stepsToSaveCheck = kSaveCheckSteps;
     std::string savedSignature;
@@ -78,7 +109,8 @@ std::string folderSignature(const std::string& dir) {
             if (name == "." || name == "..") continue;
             struct stat st {};
             if (::stat((dir + name).c_str(), &st) == 0)
-                entries.push_back(name + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtime));
+                entries.push_back(name + ":" + std::to_string(st.st_size) + ":" +
+                                  std::to_string(st.st_mtime));
         }
         ::closedir(d);
     }
@@ -102,6 +134,7 @@ void goBackground(Session& s) {
     s.appActive = false;
     AppDelegate* app = s.app.get();
     sprig::Director::instance().queueTask([app] { app->applicationDidEnterBackground(); });
+    mt_lifecycle("background");
 }
 
 void goForeground(Session& s) {
@@ -109,6 +142,32 @@ void goForeground(Session& s) {
     s.appActive = true;
     AppDelegate* app = s.app.get();
     sprig::Director::instance().queueTask([app] { app->applicationWillEnterForeground(); });
+    mt_lifecycle("foreground");
+}
+
+// The mean colour of one row of the drawn picture, as 0xRRGGBB.
+int rowColour(int y, int width) {
+    std::vector<unsigned char> row(size_t(width) * 4);
+    glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    unsigned long sum[3] = {0, 0, 0};
+    for (int x = 0; x < width; ++x)
+        for (int k = 0; k < 3; ++k) sum[k] += row[size_t(x) * 4 + k];
+    int c = 0;
+    for (int k = 0; k < 3; ++k) c = (c << 8) | int(sum[k] / unsigned(std::max(1, width)));
+    return c;
+}
+
+// Right after a frame is drawn: the backdrop takes the picture's edge colours now and then.
+void followBackdrop(Session& s) {
+    if (--s.framesToBackdrop > 0) return;
+    s.framesToBackdrop = kBackdropFrames;
+    const int w = s.window->pixelWidth(), h = s.window->pixelHeight();
+    // (GL rows count from the bottom.)
+    const int top = rowColour(h - 1, w), bottom = rowColour(0, w);
+    if (top == s.backdrop[0] && bottom == s.backdrop[1]) return;
+    s.backdrop[0] = top;
+    s.backdrop[1] = bottom;
+    mt_backdrop(top, bottom);
 }
 
 void handle(Session& s, const sprig::WindowEvent& e) {
@@ -153,10 +212,17 @@ bool playFrame(Session& s, double now) {
     const bool visible = !s.window->isHidden();
     const double start = emscripten_get_now();
     for (int i = 0; i < steps; ++i) {
+        sprig::AssetArrival::poll();
         d.mainLoop(visible && i == steps - 1);
         saveIfChanged(s, false);
     }
+    const bool waiting = !sprig::AssetArrival::waitingFor().empty();
+    if (waiting != s.waiting) {
+        s.waiting = waiting;
+        mt_waiting(sprig::AssetArrival::waitingFor().c_str());
+    }
     if (steps > 0 && visible) {
+        followBackdrop(s);
         if (mt_finish_frames()) {
             // WebGL's finish returns at once; reading a pixel back waits for the drawing.
             unsigned char pixel[4];
@@ -170,6 +236,7 @@ bool playFrame(Session& s, double now) {
     }
     if (over()) {
         saveIfChanged(s, true);
+        mt_leave();
         return false;
     }
     return true;
@@ -262,6 +329,11 @@ int main(int argc, char** argv) {
         std::set<std::string>(opt.hostWithout.begin(), opt.hostWithout.end()));
     DesktopHost* hostPtr = host.get();
     platform.setHost(std::move(host));
+
+    // Scene changes wait for the parts of the pack the page is still fetching.
+    if (!scripted)
+        sprig::AssetArrival::setCheck(
+            [](const std::string& scene) { return mt_scene_ready(scene.c_str()) != 0; });
 
     sprig::Director& director = sprig::Director::instance();
     director.setBackKeyHook([hostPtr] { hostPtr->onBackKey(); });

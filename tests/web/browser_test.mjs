@@ -7,6 +7,13 @@
 // folder must survive a reload, and the load time, the bundle's size and the stage's frame time
 // in the browser are measured and printed (figures, not pass or fail).
 //
+// The phone: a 390 x 844 portrait screen at device scale 3 with touch plays the road; played by
+// hand there, the page shows no black bars, the back gesture steps back inside the game, hiding
+// and showing the page sends the game to the background and back, the manifest and its icons
+// load, and after one visit the game starts with no network. The first frame on a throttled link
+// (10 Mbit/s, 40 ms) with nothing cached is printed, and a scene change asked for while its part
+// of the pack is still coming shows no missing pictures.
+//
 // usage: node browser_test.mjs --bundle DIR --game NATIVE_BINARY --work DIR --source REPO
 //        (playwright-core found through NODE_PATH; scripts/web.sh --test runs it)
 import { execFileSync } from 'node:child_process';
@@ -28,6 +35,10 @@ const { chromium } = createRequire(path.join(modules, 'x.js'))('playwright-core'
 // fewer than FAR_SHARE of the pixels differ by more than FAR levels in some channel.
 const MEAN_LIMIT = 1.0, FAR = 32, FAR_SHARE = 0.001;
 const STEPS_PER_FRAME = 60;
+// The phone the game was made for, and the link a new user might have.
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const LINK = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+const BLACK_LIMIT = 0.05;
 
 // --- a PNG reader (8-bit RGB or RGBA, not interlaced: what the engine writes) ---------------------
 function readPng(buf) {
@@ -82,7 +93,8 @@ function comparePictures(a, b) {
 }
 
 // --- the bundle on 127.0.0.1 ---------------------------------------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const file = path.join(dir, path.normalize(decodeURIComponent(new URL(req.url, 'http://h').pathname)));
@@ -91,7 +103,8 @@ function serve(dir) {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': fs.statSync(file).size });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -126,14 +139,19 @@ function runNative(c, dir) {
   }
 }
 
-async function runPage(context, url, hook, until) {
+// Opens the page; before: called with the page before it loads (a throttled link). Routed pages
+// may fetch nothing but the page's own folder; unrouted ones (the service worker's) are kept so
+// by the browser's flags alone.
+async function runPage(context, url, hook, until, { route = true, before = null, lines = null } = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', e => problems.push(e.message));
-  // Nothing may be fetched from anywhere but the page's own folder.
-  await page.route('**/*', r => (new URL(r.request().url()).hostname === '127.0.0.1' ? r.continue() : (problems.push(
-    'fetched ' + r.request().url()), r.abort())));
+  if (lines) page.on('console', m => lines.push(m.text()));
+  if (route)
+    await page.route('**/*', r => (new URL(r.request().url()).hostname === '127.0.0.1' ? r.continue() : (problems.push(
+      'fetched ' + r.request().url()), r.abort())));
   if (hook) await page.addInitScript(h => { window.mellowtuskTest = h; }, hook);
+  if (before) await before(page);
   await page.goto(url);
   await page.waitForFunction(until, null, { timeout: 120000 });
   return { page, problems };
@@ -160,7 +178,8 @@ for (const c of cases) {
   const dir = path.join(work, c.name);
   fs.mkdirSync(path.join(dir, 'web'), { recursive: true });
   const nativeStatus = runNative(c, dir);
-  const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });
+  // The road on the phone (touch, device scale 3); the routes in a desktop window.
+  const context = await browser.newContext(c.name === 'road' ? PHONE : { viewport: { width: 700, height: 1000 } });
   const { page, problems } = await runPage(context, base,
     { script: c.script, args: RUN_ARGS, stepsPerFrame: STEPS_PER_FRAME }, () => window.mellowtusk && window.mellowtusk.done);
   const state = await page.evaluate(() => ({ status: window.mellowtusk.status, errors: window.mellowtusk.errors }));
@@ -186,7 +205,7 @@ for (const c of cases) {
     if (!r.ok) notes.push(`${shot} differs from the native picture (${figures[figures.length - 1]})`);
   }
   await context.close();
-  console.log(`${notes.length ? 'FAIL' : 'ok  '} ${c.name}: ${webLog.split('\n').length - 1} events; ${figures.join(', ')}`);
+  console.log(`${notes.length ? 'FAIL' : 'ok  '} ${c.name}${c.name === 'road' ? ' (phone)' : ''}: ${webLog.split('\n').length - 1} events; ${figures.join(', ')}`);
   for (const n of notes) console.log('       ' + n);
   if (notes.length) failures.push(c.name);
 }
@@ -267,13 +286,185 @@ for (const how of ['touch', 'mouse']) {
   if (!ok) failures.push('two fingers');
   await context.close();
 }
+
+// --- the phone, played by hand ------------------------------------------------------------------
+const waitFor = async (check, ms = 10000) => {
+  for (let t = 0; t < ms && !check(); t += 100) await new Promise(r => setTimeout(r, 100));
+  return check();
+};
+const sceneOpened = (lines, scene, from = 0) => lines.slice(from).some(l => l.endsWith(' scene ' + scene));
+// The title's play button, in the page's CSS pixels.
+async function playButton(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + box.width * 160 / 320, box.y + box.height * (1 - 238 / 480)];
+}
+let blackShare = null;
+{
+  const context = await browser.newContext(PHONE);
+  const lines = [];
+  const { page, problems } = await runPage(context, base, null,
+    () => window.mellowtusk && window.mellowtusk.frames.length >= 150, { lines });
+  // No black bars: the backdrop continues the scene around the game's 2 : 3 picture.
+  await page.waitForTimeout(500);
+  const shot = readPng(await page.screenshot({ path: path.join(work, 'phone-title.png') }));
+  let black = 0;
+  for (let i = 0; i < shot.px.length; i += 4)
+    if (Math.max(shot.px[i], shot.px[i + 1], shot.px[i + 2]) < 24) ++black;
+  blackShare = black / (shot.w * shot.h);
+  const box = await page.locator('#canvas').boundingBox();
+  const shape = box.width / box.height;
+  const shaped = Math.abs(shape - 2 / 3) < 0.01 && Math.abs(box.width - 390) < 1;
+  const okBlack = blackShare <= BLACK_LIMIT && shaped && shot.w === 1170 && shot.h === 2532;
+  console.log(`${okBlack ? 'ok  ' : 'FAIL'} phone screen: ${shot.w} x ${shot.h} pixels, ${(blackShare * 100).toFixed(2)}% black` +
+    ` (at most ${BLACK_LIMIT * 100}%), the game ${box.width.toFixed(0)} x ${box.height.toFixed(0)} at ${box.x.toFixed(0)},${box.y.toFixed(0)}`);
+  if (!okBlack) failures.push('phone screen');
+
+  // The back gesture from the character selection shows the title and stays in the game.
+  const [x, y] = await playButton(page);
+  await page.touchscreen.tap(x, y);
+  const selected = await waitFor(() => sceneOpened(lines, 'Lvel_screen'));
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(work, 'phone-selection.png') });
+  const mark = lines.length;
+  await page.evaluate(() => history.back());
+  const backToTitle = await waitFor(() => sceneOpened(lines, 'HelloWorld', mark));
+  await page.waitForTimeout(300);
+  const after = await page.evaluate(() => ({ url: location.href, back: window.mellowtusk.back, ended: window.mellowtusk.done }));
+  const okBack = selected && backToTitle && after.back === 1 && !after.ended && after.url.startsWith(base);
+  console.log(`${okBack ? 'ok  ' : 'FAIL'} back gesture: the selection ${selected ? 'opens' : 'does not open'} by touch;` +
+    ` history back ${backToTitle ? 'shows the title' : 'does not show the title'}, the page stays (${after.url.replace(/.*\//, '')})`);
+  if (!okBack) failures.push('back gesture');
+
+  // Hidden, the game goes to the background (sounds paused, the clock stopped); shown, it comes back.
+  const setHidden = hidden => page.evaluate(h => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  const hidden = await page.evaluate(() => ({ life: window.mellowtusk.lifecycle.slice(), paused: Module.sprigAudio.musicPaused }));
+  await setHidden(false);
+  await page.waitForTimeout(300);
+  const shown = await page.evaluate(() => ({ life: window.mellowtusk.lifecycle.slice(), paused: Module.sprigAudio.musicPaused }));
+  const okLife = hidden.life.join() === 'background' && hidden.paused && shown.life.join() === 'background,foreground' && !shown.paused;
+  console.log(`${okLife ? 'ok  ' : 'FAIL'} page life: hidden sends ${hidden.life.join() || 'nothing'} (music paused: ${hidden.paused}),` +
+    ` shown ${shown.life.slice(hidden.life.length).join() || 'nothing'} (music paused: ${shown.paused})`);
+  if (!okLife) failures.push('page life');
+  if (problems.length) { console.log('       page: ' + problems.join('; ')); failures.push('phone page'); }
+  await context.close();
+}
+
+// --- the manifest and its icons; offline after one visit ------------------------------------------
+{
+  const context = await browser.newContext(PHONE);
+  const lines = [];
+  const { page, problems } = await runPage(context, base, null,
+    () => window.mellowtusk && window.mellowtusk.worker === 'registered', { route: false, lines });
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of m.icons || []) {
+      const bytes = new Uint8Array(await (await fetch(new URL(icon.src, link.href))).arrayBuffer());
+      const view = new DataView(bytes.buffer);
+      icons.push({ ...icon, w: view.getUint32(16), h: view.getUint32(20) });
+    }
+    return { ...m, icons };
+  });
+  const sized = n => manifest.icons.some(i => i.w >= n && i.h >= n && i.sizes === `${i.w}x${i.h}`);
+  const manifestNotes = [];
+  if (!sized(192) || !sized(512)) manifestNotes.push('no icons of 192 and 512 pixels');
+  if (!manifest.icons.some(i => /maskable/.test(i.purpose || '') && i.w >= 512)) manifestNotes.push('no maskable icon');
+  if (!['standalone', 'fullscreen'].includes(manifest.display)) manifestNotes.push(`display ${manifest.display}`);
+  if (manifest.orientation !== 'portrait') manifestNotes.push(`orientation ${manifest.orientation}`);
+  for (const k of ['name', 'short_name', 'start_url', 'background_color', 'theme_color'])
+    if (!manifest[k]) manifestNotes.push(`no ${k}`);
+  console.log(`${manifestNotes.length ? 'FAIL' : 'ok  '} manifest: ${manifest.name}, ${manifest.display}, ${manifest.orientation};` +
+    ` icons ${manifest.icons.map(i => `${i.w}x${i.h}${i.purpose === 'maskable' ? ' maskable' : ''}`).join(', ')}` +
+    (manifestNotes.length ? ' (' + manifestNotes.join('; ') + ')' : ''));
+  if (manifestNotes.length) failures.push('manifest');
+
+  // Offline: once the worker keeps the build, a reload starts the game on its title.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000 });
+  const caches = await page.evaluate(() => caches.keys());
+  await context.setOffline(true);
+  const mark = lines.length;
+  await page.reload();
+  const started = await page.waitForFunction(() => window.mellowtusk && window.mellowtusk.firstFrameMs !== null, null,
+    { timeout: 30000 }).then(() => true, () => false);
+  const onTitle = await waitFor(() => sceneOpened(lines, 'HelloWorld', mark), 5000);
+  const okOffline = started && onTitle && caches.length === 1;
+  console.log(`${okOffline ? 'ok  ' : 'FAIL'} offline: the reload ${started && onTitle ? 'starts the game on the title' : 'does not start the game'}` +
+    ` from the cache ${caches.join(', ')}`);
+  if (!okOffline) failures.push('offline');
+  if (problems.length) { console.log('       page: ' + problems.join('; ')); failures.push('offline page'); }
+  await context.close();
+}
+
+// --- a new user on a slow link: the first frame, and a scene change before its pictures came -------
+let throttled = null;
+{
+  const context = await browser.newContext(PHONE);
+  const lines = [];
+  // The selection's part is held back until the child has tapped play.
+  let release = null;
+  const held = new Promise(r => { release = r; });
+  const { page, problems } = await runPage(context, base, null,
+    () => window.mellowtusk && window.mellowtusk.firstFrameMs !== null, {
+      lines, before: async p => {
+        await p.route('**/packs/select-*', async r => { await held; await r.continue(); });
+        const cdp = await context.newCDPSession(p);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+        await cdp.send('Network.emulateNetworkConditions', LINK);
+      },
+    });
+  throttled = await page.evaluate(() => ({
+    ms: window.mellowtusk.firstFrameMs, parts: window.mellowtusk.loadedBeforeFirstFrame,
+    bytes: [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .filter(e => e.responseEnd <= window.mellowtusk.firstFrameMs).reduce((n, e) => n + (e.encodedBodySize || 0), 0),
+  }));
+  await page.screenshot({ path: path.join(work, 'phone-first-frame.png') });
+  // The child taps play as soon as the title answers: the selection's part is still coming, so
+  // the change waits for it with the loading bar shown.
+  await page.waitForFunction(() => window.mellowtusk.frames.length >= 130, null, { timeout: 60000 });
+  const [x, y] = await playButton(page);
+  await page.touchscreen.tap(x, y);
+  const tapped = Date.now();
+  const waiting = await page.waitForFunction(() => window.mellowtusk.waited.includes('Lvel_screen'), null,
+    { timeout: 10000 }).then(() => true, () => false);
+  const bar = await page.evaluate(() => ({ shown: !document.getElementById('status').hidden, selectIn: !!window.mellowtusk.packs.select }));
+  if (waiting) await page.screenshot({ path: path.join(work, 'phone-waiting.png') });
+  release();
+  const opened = await waitFor(() => sceneOpened(lines, 'Lvel_screen'), 40000);
+  const waitedMs = Date.now() - tapped;
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(work, 'phone-selection-after-wait.png') });
+  const missing = lines.filter(l => /ASSET:/.test(l));
+  const ok = opened && waiting && bar.shown && !bar.selectIn && !missing.length && !problems.length;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} slow link: a tap on play before the selection's pictures came` +
+    ` ${waiting && bar.shown ? 'waits with the loading bar shown' : 'does not wait with the loading bar'}, the selection ${opened ? `opens ${(waitedMs / 1000).toFixed(1)} s later` : 'does not open'};` +
+    ` missing pictures: ${missing.join('; ') || 'none'}`);
+  if (problems.length) console.log('       page: ' + problems.join('; '));
+  if (!ok) failures.push('slow link');
+  await context.close();
+}
 const testSeconds = (Date.now() - started) / 1000;
 
 // --- figures: bundle size, load time to the first title frame, stage 1 frame time ------------------
-const sizes = fs.readdirSync(bundle).map(f => [f, fs.statSync(path.join(bundle, f)).size]);
+// Each file at the top and each folder (packs/, icons/) as one.
+const sizeOf = f => (fs.statSync(f).isDirectory() ? fs.readdirSync(f).reduce((n, g) => n + sizeOf(path.join(f, g)), 0) : fs.statSync(f).size);
+const sizes = fs.readdirSync(bundle).map(f => [f, sizeOf(path.join(bundle, f))]);
 const total = sizes.reduce((s, [, n]) => s + n, 0);
 const mb = n => (n / 1e6).toFixed(2) + ' MB';
 console.log(`bundle: ${mb(total)} (${sizes.map(([f, n]) => `${f} ${mb(n)}`).join(', ')})`);
+const packs = JSON.parse(fs.readFileSync(path.join(bundle, 'packs.js'), 'utf8').replace(/^\/\/.*\n/, '').replace(/^var mellowtuskPacks = /, '').replace(/;\s*$/, ''));
+console.log(`pack parts: ${packs.map(p => `${p.name} ${mb(p.size)} (${p.files.length} files)`).join(', ')}`);
+console.log(`first frame on a ${LINK.downloadThroughput * 8 / 1e6} Mbit/s link with ${LINK.latency} ms latency, nothing cached:` +
+  ` ${throttled.ms.toFixed(0)} ms (goal under 3000 ms) after ${mb(throttled.bytes)}: the page, the program and the parts ${throttled.parts.join(', ')}`);
+console.log(`black on the phone screen (390 x 844 at scale 3, the title): ${(blackShare * 100).toFixed(2)}%`);
 const loads = [];
 for (let i = 0; i < 3; ++i) {
   const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });

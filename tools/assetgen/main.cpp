@@ -2,6 +2,7 @@
 // the game loads by file name, flat into one folder.
 //
 //   assetgen OUTDIR [--jobs N] [--only TEXT]
+//   assetgen --icons PACKDIR OUTDIR        (the web app's icons, from a generated pack: Icons.cpp)
 //
 // Every file is written through a temporary name and a rename, so a reader never sees half a file.
 // The last file written is OUTDIR/assetgen.stamp, a manifest of what was made; the build uses it
@@ -26,6 +27,7 @@
 #include "Asset.h"
 #include "Audio.h"
 #include "Fonts.h"
+#include "Icons.h"
 #include "Particles.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +239,7 @@ void runFont(Job& job, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icons") return writeIcons(argv[2], argv[3]);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTDIR [--jobs N] [--only TEXT]\n", argv[0]);
         return 2;

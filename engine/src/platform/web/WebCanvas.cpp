@@ -8,16 +8,19 @@
 #include <cmath>
 #include <deque>
 
-#include "sprig/WebPlatform.h"
+#include "web/WebPlatform.h"
 
 namespace sprig {
 
 namespace {
 
-// The page's size in CSS pixels and its pixel density.
-EM_JS(void, sprig_web_page_size, (double* w, double* h, double* ratio), {
-    setValue(w, window.innerWidth, 'double');
-    setValue(h, window.innerHeight, 'double');
+// The room for the canvas in CSS pixels (its parent's box, which the page keeps inside the
+// screen's safe area; the whole page when the canvas has no parent element) and the pixel density.
+EM_JS(void, sprig_web_page_size, (const char* selector, double* w, double* h, double* ratio), {
+    var c = document.querySelector(UTF8ToString(selector));
+    var box = c && c.parentElement && c.parentElement !== document.body ? c.parentElement : null;
+    setValue(w, box ? box.clientWidth : window.innerWidth, 'double');
+    setValue(h, box ? box.clientHeight : window.innerHeight, 'double');
     setValue(ratio, window.devicePixelRatio || 1, 'double');
 });
 
@@ -27,6 +30,9 @@ EM_JS(double, sprig_web_canvas_scale, (const char* selector), {
     if (!c || !c.clientWidth) return 1;
     return c.width / c.clientWidth;
 });
+
+class WebCanvas;
+WebCanvas* g_canvas = nullptr;  // the page's one canvas, for the history's back step
 
 class WebCanvas final : public Window {
 public:
@@ -43,7 +49,11 @@ public:
         emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
         if (m_context > 0) emscripten_webgl_destroy_context(m_context);
+        if (g_canvas == this) g_canvas = nullptr;
     }
+
+    // The browser's history went back (the phone's back gesture): the back key.
+    void historyBack() { push(WindowEvent::Kind::Back); }
 
     bool init(const WebCanvasSettings& settings, std::string& error) {
         m_settings = settings;
@@ -82,6 +92,7 @@ public:
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebCanvas::onResize);
         EmscriptenVisibilityChangeEvent v;
         if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) m_hidden = v.hidden;
+        g_canvas = this;
         return true;
     }
 
@@ -124,7 +135,7 @@ private:
     // Sizes the canvas: exactly as asked, or the largest box of the game's shape the page holds.
     void fit() {
         double pageW = 0, pageH = 0, ratio = 1;
-        sprig_web_page_size(&pageW, &pageH, &ratio);
+        sprig_web_page_size(m_settings.selector.c_str(), &pageW, &pageH, &ratio);
         int w = m_settings.width, h = m_settings.height;
         double cssW, cssH;
         if (w > 0 && h > 0) {
@@ -298,3 +309,8 @@ std::unique_ptr<Window> createWebCanvas(const WebCanvasSettings& settings, std::
 }
 
 }  // namespace sprig
+
+// Called by the page (web/pre.js) when the browser's history steps back.
+extern "C" EMSCRIPTEN_KEEPALIVE void sprig_web_back() {
+    if (sprig::g_canvas) sprig::g_canvas->historyBack();
+}

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "sprig/WebPlatform.h"
+#include "web/WebPlatform.h"
 
 namespace sprig {
 

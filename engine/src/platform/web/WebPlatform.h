@@ -4,22 +4,24 @@
 //
 // Input maps as on a phone: the mouse's main button is finger 0 (moves only while it is held);
 // each touchscreen finger gets the lowest free id of the ten; Escape and Backspace are the back
-// key; the page being hidden sends the held fingers' cancels, then Background, and shown again,
-// Foreground.
+// key, and so is the browser's history stepping back (the phone's back gesture: the page calls
+// sprig_web_back); the page being hidden sends the held fingers' cancels, then Background, and
+// shown again, Foreground.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Window.h"
 #include "sprig/Audio.h"
-#include "sprig/Window.h"
 
 namespace sprig {
 
 struct WebCanvasSettings {
     std::string selector = "#canvas";
-    // 0 x 0: the canvas fills as much of the page as it can with this shape, at the screen's
-    // pixel density, and follows the page's size; otherwise exactly this many pixels.
+    // 0 x 0: the canvas fills as much of its parent element's box (the page's safe area) as it
+    // can with this shape, at the screen's pixel density, and follows the page's size; otherwise
+    // exactly this many pixels.
     int width = 0, height = 0;
     int shapeWidth = 640, shapeHeight = 960;
 };
