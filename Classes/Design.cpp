@@ -72,7 +72,7 @@ bool Design::init() {
 
     paintMode = 1;
     stickerCount = 0;
-    selectedSticker = 0;
+    selectedSticker = nullptr;
     cycle = {255, 0, 0};
     colorPhase = 1;
     pinchMode = 1;
@@ -262,7 +262,7 @@ void Design::touchesBegan(const TouchSet& touches, TouchEvent*) {
     pickSticker(p);
     if (touches.size() == 2)
         pinchMode = 2;
-    else if (selectedSticker == 0 && (paintMode == 1 || paintMode == 2))
+    else if (selectedSticker == nullptr && (paintMode == 1 || paintMode == 2))
         stamp(p);
 }
 
@@ -270,7 +270,7 @@ void Design::touchesMoved(const TouchSet& touches, TouchEvent*) {
     if (touches.empty()) return;
     Touch* t = touches.front();
     touchPoint = t->location();
-    if (selectedSticker != 0) {
+    if (selectedSticker != nullptr) {
         moveSticker(touches, touchPoint);
         return;
     }
@@ -282,13 +282,13 @@ void Design::touchesEnded(const TouchSet& touches, TouchEvent*) {
     if (touches.empty()) return;
     touchPoint = touches.front()->location();
     logLine("x--->%f,y--->%f", touchPoint.x, touchPoint.y);
-    selectedSticker = 0;
+    selectedSticker = nullptr;
     pinchMode = 1;
 }
 
 // A touch the system takes back lets go of the sticker as a lifted finger does; otherwise the
 // next touch, wherever it began, would drag the sticker to itself.
 void Design::touchesCancelled(const TouchSet&, TouchEvent*) {
-    selectedSticker = 0;
+    selectedSticker = nullptr;
     pinchMode = 1;
 }

@@ -69,7 +69,8 @@ private:
     void dropSticker(const char* pattern, int number);
     void pickSticker(sprig::Vec2 p);
     void moveSticker(const sprig::TouchSet& touches, sprig::Vec2 p);
-    void parkStickers();
+    // The clear tab: every sticker leaves the scene.
+    void clearStickers();
 
     sprig::Size window;
     sprig::Vec2 touchPoint;
@@ -89,7 +90,10 @@ private:
     Rgb cycle;
     int colorPhase = 0;
     int multicolorOn = 0;
-    int selectedSticker = 0;
+    // The stickers on the picture in placing order (also children of this layer), the one under
+    // the finger (null: none), and how many were ever dropped (the next one's tag follows).
+    std::vector<sprig::RefPtr<sprig::Sprite>> stickers;
+    sprig::Sprite* selectedSticker = nullptr;
     int stickerCount = 0;
     int pinchMode = 0;
     sprig::RefPtr<Guide> guide;  // points at the colour strip, once a visit

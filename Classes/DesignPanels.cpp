@@ -16,9 +16,6 @@ constexpr int kColourTag = 2000, kBrushTag = 1000, kClipArt1Tag = 3000, kClipArt
 constexpr int kClearTab = 5;
 constexpr int kItemsPerClipArtSet = 10;
 
-// Where cleared stickers go: far outside any window, where no touch reaches.
-constexpr float kParkedAt = -100000.0f;
-
 // Tints of the pencils of colour panel 1, items 3..24 (the same as the colour choices).
 constexpr Color3B kPencilTints[22] = {
     {235, 0, 0},   {89, 100, 0},    {100, 150, 236}, {122, 0, 0},     {208, 28, 112},  {235, 138, 0},
@@ -124,7 +121,7 @@ void Design::Scrolling_Menu_Touch(Ref* sender) {
     if (i == kClearTab) {
         // Clears the paint and puts the stickers out of reach; the open strip and the mode stay.
         canvas->clear(0, 0, 0, 0);
-        parkStickers();
+        clearStickers();
         return;
     }
     Hide_All_Panel();
@@ -158,27 +155,32 @@ void Design::dropSticker(const char* pattern, int number) {
     addChild(sticker, 0, kFirstStickerTag + stickerCount);
     Vec2 to = Layout::point(370, 450);
     sticker->runAction(TovMoveTo::applyMove(0.5f, to.x, to.y));
+    stickers.emplace_back(sticker);
     ++stickerCount;
 }
 
-void Design::parkStickers() {
-    for (int k = 0; k < stickerCount; ++k)
-        if (Node* s = childByTag(kFirstStickerTag + k)) {
-            s->stopAllActions();
-            s->setPosition(kParkedAt, kParkedAt);
-        }
+void Design::clearStickers() {
+    // Cleared stickers go for good: kept out of sight, every later touch would still test them.
+    // The tags go on from where they were.
+    for (const RefPtr<Sprite>& s : stickers) {
+        s->stopAllActions();
+        s->removeFromParent();
+    }
+    stickers.clear();
+    selectedSticker = nullptr;
 }
 
 void Design::pickSticker(Vec2 p) {
-    // In placing order, so the sticker placed last among those under the finger wins.
-    for (int k = 0; k < stickerCount; ++k) {
-        Node* s = childByTag(kFirstStickerTag + k);
-        if (s && s->boundingBox().containsPoint(p)) selectedSticker = kFirstStickerTag + k;
-    }
+    // The sticker placed last among those under the finger wins.
+    for (auto it = stickers.rbegin(); it != stickers.rend(); ++it)
+        if ((*it)->boundingBox().containsPoint(p)) {
+            selectedSticker = it->get();
+            return;
+        }
 }
 
 void Design::moveSticker(const TouchSet& touches, Vec2 p) {
-    auto* sticker = dynamic_cast<Sprite*>(childByTag(selectedSticker));
+    Sprite* sticker = selectedSticker;
     if (!sticker) return;
     // Never into the tray.
     if (p.y < 321 * Layout::heightScale()) return;

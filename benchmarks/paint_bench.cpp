@@ -9,6 +9,9 @@
 // BM_FrameWith50Stickers: the scene's frame at 640 x 960 with 50 stickers on the picture
 // (counters median_ms and worst_ms over 120 frames; engine_cpu_ms is the same with the discarding
 // device).
+// BM_StickerCycles: 1,000 / 4,000 / 8,000 cycles of dropping a sticker and dragging over the
+// dropped ones (touches handed to the scene directly, no frames drawn), without and with the clear
+// tab every 500 cycles.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -155,6 +158,49 @@ void BM_FrameWith50Stickers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWith50Stickers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// N cycles of dropping a sticker and dragging on the picture (a touch began, three moves and an
+// end, all where the dropped stickers lie), with every 500th cycle tapping the clear tab when the
+// second argument is 1: the touches' cost against the stickers a session has dropped.
+void BM_StickerCycles(benchmark::State& state) {
+    setUp();
+    const int cycles = int(state.range(0));
+    const bool clears = state.range(1) != 0;
+    sprig::Renderer cpuOnly(std::make_unique<DiscardDevice>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Design* design = openScene(cpuOnly);
+        sprig::RefPtr<sprig::MenuItem> item = sprig::MenuItem::create(nullptr, nullptr);
+        sprig::RefPtr<sprig::MenuItem> clear = sprig::MenuItem::create(nullptr, nullptr);
+        clear->setTag(105);
+        const sprig::Vec2 rest{154, 211};
+        state.ResumeTiming();
+        for (int i = 0; i < cycles; ++i) {
+            item->setTag(3001 + i % 10);
+            getposX = 48;
+            getposY = 89;
+            design->Buttons_Menu_Touch(item.get());
+            sprig::RefPtr<sprig::Touch> t = sprig::Touch::create(0, rest);
+            const sprig::TouchSet set{t.get()};
+            design->touchesBegan(set, nullptr);
+            for (int m = 1; m <= 3; ++m) {
+                t->moveTo(rest + sprig::Vec2{15.0f * float(m), 30.0f * float(m)});
+                design->touchesMoved(set, nullptr);
+            }
+            design->touchesEnded(set, nullptr);
+            if (clears && i % 500 == 499) design->Scrolling_Menu_Touch(clear.get());
+        }
+        state.PauseTiming();
+        closeScene();
+        state.ResumeTiming();
+    }
+    state.counters["cycles"] = cycles;
+}
+BENCHMARK(BM_StickerCycles)
+    ->ArgsProduct({{1000, 4000, 8000}, {0, 1}})
+    ->ArgNames({"cycles", "clears"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -425,8 +425,7 @@ TEST(Stickers, ClearTakesPaintAndStickersAwayButKeepsTheModeAndStrip) {
     EXPECT_TRUE(near(s.at(160, 300), clean.at(160, 300), 3)) << "a tap painted: the mode changed";
     const Json d = run.dump("d");
     const Json first = sticker(d, 0), next = sticker(d, 1);
-    ASSERT_TRUE(first) << "a cleared sticker stays in the scene";
-    EXPECT_LT(first["world"][0].number() + first["world"][2].number(), 0) << "out of sight: " << first;
+    EXPECT_FALSE(first) << "a cleared sticker left the scene: " << first;
     EXPECT_EQ(next["image"].string(), "Category1_Clip_Art_2.png") << "the tags go on";
     EXPECT_NEAR(next["position"][0].number(), kRestX, 0.01);
 }
