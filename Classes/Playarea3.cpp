@@ -75,39 +75,40 @@ Sequence* wiggle() {
                                       nullptr);
 }
 
-// Stage 2's frame with a few changes: the kit opens silently and sounds each time it settles,
-// switching sound on gives the music full volume, ear 2 is gone, and two eyeball scales are
-// stage 1's again.
-StageLayout stageThreeRow() {
-    StageLayout r = Playarea2::layout();
-    const char* const images[4] = {"iteam_btn_10.png", "iteam_btn_11.png", "iteam_btn_12.png", "iteam_btn_13.png"};
-    for (int k = 0; k < 4; ++k) {
-        r.toolImages[k] = images[k];
-        r.toolHints[k] = 10 + k;
-    }
-    // The band-aid, the vacuum, the plucker and the ice.
-    const unsigned treats[4] = {FaceProblems::Injuries, FaceProblems::GreenDust, FaceProblems::NoseHairs,
-                                FaceProblems::Swelling};
-    for (int k = 0; k < 4; ++k) r.toolTreats[k] = treats[k];
-    r.kitOpenSound = false;
-    r.kitCloseAfterOpen = 0.2f;
-    r.kitCloseSound = true;
-    r.soundSwitchOnMusic = 1.0f;
-    r.rig.ear2Rest = kEar2Away.data();
-    const StageLayout stageOne;
-    r.expressions.happyRightBall = stageOne.expressions.happyRightBall;
-    r.expressions.leftEyeOneLeftBall = stageOne.expressions.leftEyeOneLeftBall;
-    return r;
-}
-
 }  // namespace
 
-const StageLayout& Playarea3::stageLayout() const {
-    static const StageLayout row = stageThreeRow();
+const StageLayout& Playarea3::layout() {
+    // Stage 2's frame with a few changes: the kit opens silently and sounds each time it settles,
+    // switching sound on gives the music full volume, ear 2 is gone, and two eyeball scales are
+    // stage 1's again.
+    const StageLayout& two = Playarea2::layout();
+    static const StageLayout row{
+        .kit = two.kit,
+        .toolCount = two.toolCount,
+        .toolImages = {"iteam_btn_10.png", "iteam_btn_11.png", "iteam_btn_12.png", "iteam_btn_13.png"},
+        .toolHints = {10, 11, 12, 13},
+        // The band-aid, the vacuum, the plucker and the ice.
+        .toolTreats = {FaceProblems::Injuries, FaceProblems::GreenDust, FaceProblems::NoseHairs, FaceProblems::Swelling},
+        .kitOpenSound = false,
+        .kitCloseAfterOpen = 0.2f,
+        .kitCloseSound = true,
+        .panel = two.panel,
+        .soundSwitchOnMusic = 1.0f,
+        .exits = two.exits,
+        .food = two.food,
+        .touchStopsBreathing = two.touchStopsBreathing,
+        .rig = {.earWidthScale = two.rig.earWidthScale, .ear2Rest = kEar2Away.data()},
+        .expressions = [&two] {
+            ExpressionStyle e = two.expressions;
+            const ExpressionStyle stageOne;
+            e.happyRightBall = stageOne.happyRightBall;
+            e.leftEyeOneLeftBall = stageOne.leftEyeOneLeftBall;
+            return e;
+        }(),
+        .follow = two.follow,
+    };
     return row;
 }
-
-StageLayout Playarea3::stageRow() { return stageThreeRow(); }
 
 Scene* Playarea3::nextStageScene() { return Playarea4::scene(); }
 Scene* Playarea3::previousStageScene() { return Playarea2::scene(); }

@@ -30,10 +30,10 @@ public:
 
     static constexpr int kMaxInjuries = 3;
     // This stage's frame row (stage 4's is built on it).
-    static StageLayout stageRow();
+    static const StageLayout& layout();
 
 protected:
-    const StageLayout& stageLayout() const override;
+    const StageLayout& stageLayout() const override { return layout(); }
     sprig::Scene* nextStageScene() override;
     sprig::Scene* previousStageScene() override;
     void buildStageContent() override;

@@ -13,38 +13,43 @@
 using namespace sprig;
 using namespace StageParts;
 
-namespace {
-
-const char* const kToolImages[4] = {"iteam_btn_14.png", "iteam_btn_15.png", "iteam_btn_16.png", "iteam_btn_17.png"};
-
-}  // namespace
-
 // --- the stage ---------------------------------------------------------------------------------
 
 const StageLayout& Playarea4::stageLayout() const {
     // Stage 3's frame with stage 4's tools, and these differences: the kit button closes the kit
     // without a sound of its own (kit_close sounds 0.7 s later) and putting a tool away leaves the
     // kit panel as it is; sound back on gives the music half volume; the layers go on breathing
-    // after a stroke; the right-eye look keeps the right eyeball at u in its first variant.
-    static const StageLayout row = [] {
-        StageLayout r = Playarea3::stageRow();
-        for (int k = 0; k < 4; ++k) {
-            r.toolImages[k] = kToolImages[k];
-            r.toolHints[k] = 14 + k;
-        }
+    // after a stroke; ear 2 rests where the high five keeps it; the right-eye look keeps the right
+    // eyeball at u in its first variant.
+    const StageLayout& three = Playarea3::layout();
+    static const StageLayout row{
+        .kit = three.kit,
+        .toolCount = three.toolCount,
+        .toolImages = {"iteam_btn_14.png", "iteam_btn_15.png", "iteam_btn_16.png", "iteam_btn_17.png"},
+        .toolHints = {14, 15, 16, 17},
         // The soap on a dirty face, the shower on lather, the towel on a wet clean face, then the
         // steam's finish.
-        const unsigned treats[4] = {Guide::DirtyFace, Guide::Lather, Guide::WetFace, Guide::Unsteamed};
-        for (int k = 0; k < 4; ++k) r.toolTreats[k] = treats[k];
-        r.kitButtonCloseSound = false;
-        r.kitCloseAfterClose = 0.7f;
-        r.hideEnablesKit = false;
-        r.soundSwitchOnMusic = 0.5f;
-        r.returnBreath = 1.01f;
-        r.rig.ear2Rest = kEar2WipedAway;
-        r.expressions.rightEyeRightBall[0] = {EyeballScale::Uniform, 1, 1};
-        return r;
-    }();
+        .toolTreats = {Guide::DirtyFace, Guide::Lather, Guide::WetFace, Guide::Unsteamed},
+        .kitOpenSound = three.kitOpenSound,
+        .kitCloseAfterOpen = three.kitCloseAfterOpen,
+        .kitCloseSound = three.kitCloseSound,
+        .kitButtonCloseSound = false,
+        .kitCloseAfterClose = 0.7f,
+        .hideEnablesKit = false,
+        .panel = three.panel,
+        .soundSwitchOnMusic = 0.5f,
+        .exits = three.exits,
+        .food = three.food,
+        .touchStopsBreathing = three.touchStopsBreathing,
+        .returnBreath = 1.01f,
+        .rig = {.earWidthScale = three.rig.earWidthScale, .ear2Rest = kEar2WipedAway},
+        .expressions = [&three] {
+            ExpressionStyle e = three.expressions;
+            e.rightEyeRightBall[0] = {EyeballScale::Uniform, 1, 1};
+            return e;
+        }(),
+        .follow = three.follow,
+    };
     return row;
 }
 

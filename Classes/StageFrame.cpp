@@ -93,7 +93,7 @@ bool StageFrame::init() {
     buildSettings();
     applySoundSwitch();
 
-    TovTimer::TovSchedule(this, schedSel(&StageFrame::hungryMethod), stageLayout().hungerInterval);
+    TovTimer::TovSchedule(this, schedSel(&StageFrame::hungryMethod), stageLayout().food.hungerInterval);
     setAlldustMethod();
     Create_Food_Menu();
 
@@ -113,18 +113,18 @@ void StageFrame::buildKit() {
     kitState = 1;
 
     kitButton = button("setting_close.png", this, menuSel(&StageFrame::Item_selecton), TagKit);
-    Vec2 from = centreOffset(L.kitButtonFrom), at = centreOffset(L.kitButtonAt);
+    Vec2 from = centreOffset(L.kit.buttonFrom), at = centreOffset(L.kit.buttonAt);
     kitButton->applyPosition(from.x, from.y);
-    kitButton->applyScale(L.kitButtonScale * u);
+    kitButton->applyScale(L.kit.buttonScale * u);
     kitButton->applyAction(TovMoveTo::applyMove(0.5f, at.x, at.y));
 
     std::vector<MenuItem*> items{kitButton};
-    Vec2 built = centreOffset(L.toolsBuiltAt);
+    Vec2 built = centreOffset(L.kit.toolsBuiltAt);
     for (int k = 0; k < L.toolCount; ++k) {
         TovButtonImage* tool =
             button(L.toolImages[k], this, menuSel(&StageFrame::Item_selecton), TagKit + 1 + k);
         tool->applyPosition(built.x, built.y);
-        tool->applyScale(L.toolScale * u);
+        tool->applyScale(L.kit.toolScale * u);
         toolButtons[k] = tool;
         items.push_back(tool);
     }
@@ -145,8 +145,8 @@ void StageFrame::buildFoodButton() {
     const float u = Layout::uniformScale();
     foodButton = TovButtonImage::imageAdd("Food_Btn.png", "Food_Btn.png", this, menuSel(&StageFrame::Show_Food_Menu));
     foodButton->applyScale(0.5f * u);
-    Vec2 from = Layout::point(L.foodMenuFrom.x, L.foodMenuFrom.y);
-    Vec2 at = Layout::point(L.foodMenuAt.x, L.foodMenuAt.y);
+    Vec2 from = Layout::point(L.food.menuFrom.x, L.food.menuFrom.y);
+    Vec2 at = Layout::point(L.food.menuAt.x, L.food.menuAt.y);
     foodMenu = TovButton::btnAdd(foodButton, this, from.x, from.y);
     reorderChild(foodMenu, 20);
     foodMenu->applyAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(2.1f), TovShow::create(),
@@ -165,8 +165,8 @@ void StageFrame::buildFoodButton() {
 
 void StageFrame::buildSettings() {
     const StageLayout& L = stageLayout();
-    std::vector<SettingsPanel::Extra> extras{{"share_next_btn.png", TagNext, L.nextAt}};
-    if (L.hasPrevious) extras.push_back({"share_prev_btn.png", TagPrevious, L.previousAt});
+    std::vector<SettingsPanel::Extra> extras{{"share_next_btn.png", TagNext, L.panel.nextAt}};
+    if (L.panel.hasPrevious) extras.push_back({"share_prev_btn.png", TagPrevious, L.panel.previousAt});
     settings.build(this, menuSel(&StageFrame::Settings), extras);
     settingsButton = settings.settingsButton;
     homeButton = settings.homeButton;
@@ -202,12 +202,12 @@ void StageFrame::Settings(Ref* item) {
     switch (node->tag()) {
         case TagHome:
             SpriteFrameCache::instance().removeUnusedSpriteFrames();
-            leave(stageLayout().home, homeButton, HelloWorld::scene, SlideInLeft);
+            leave(stageLayout().exits.home, homeButton, HelloWorld::scene, SlideInLeft);
             break;
-        case TagMenu: leave(stageLayout().menu, menuButton, Lvel_screen::scene, SlideInLeft); break;
-        case TagNext: leave(stageLayout().next, nextButton, [this] { return nextStageScene(); }, ProgressRadialClockwise); break;
+        case TagMenu: leave(stageLayout().exits.menu, menuButton, Lvel_screen::scene, SlideInLeft); break;
+        case TagNext: leave(stageLayout().exits.next, nextButton, [this] { return nextStageScene(); }, ProgressRadialClockwise); break;
         case TagPrevious:
-            if (previousButton) leave(stageLayout().previous, previousButton, [this] { return previousStageScene(); }, SlideInLeft);
+            if (previousButton) leave(stageLayout().exits.previous, previousButton, [this] { return previousStageScene(); }, SlideInLeft);
             break;
         default: break;
     }
@@ -254,12 +254,12 @@ void StageFrame::item_bunch1_display(float) {
     setImages(kitButton, "setting_open.png");
     for (int k = 0; k < L.toolCount; ++k) toolButtons[k]->applyHidden(false);
     if (kitState == 1) {
-        Vec2 from = centreOffset(L.toolsOpenFrom);
+        Vec2 from = centreOffset(L.kit.toolsOpenFrom);
         for (int k = 0; k < L.toolCount; ++k) {
             TovButtonImage* tool = toolButtons[k];
             tool->stopAllActions();
             tool->applyPosition(from.x, from.y);
-            Vec2 to = centreOffset({L.toolsOpenX[k], L.toolsRowY});
+            Vec2 to = centreOffset({L.kit.toolsOpenX[k], L.kit.toolsRowY});
             tool->applyAction(TovSequence::applySequence(
                 TovDelayTime::applyDelayTime(0.1f * float(k)),
                 TovEaseBounceOut::applyEaseBounceOut(TovMoveTo::applyMove(0.3f, to.x, to.y)), nullptr));
@@ -278,7 +278,7 @@ void StageFrame::kit_close(float) {
     if (kitCloseRequest == 2) {
         kitCloseRequest = 0;
         for (int k = 0; k < L.toolCount; ++k) toolButtons[k]->applyHidden(true);
-        Vec2 dip = centreOffset({L.kitDipX, L.kitButtonAt.y}), home = centreOffset(L.kitButtonAt);
+        Vec2 dip = centreOffset({L.kit.dipX, L.kit.buttonAt.y}), home = centreOffset(L.kit.buttonAt);
         kitButton->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(0.3f, dip.x, dip.y),
                                                           TovMoveTo::applyMove(0.3f, home.x, home.y), nullptr));
     }
@@ -307,7 +307,7 @@ void StageFrame::Item_selecton(Ref* item) {
         kitButton->applyEnabled(false);
         setImages(kitButton, "setting_open.png");
         if (kitState == 2) {
-            Vec2 home = centreOffset(L.toolsClosedAt);
+            Vec2 home = centreOffset(L.kit.toolsClosedAt);
             for (int k = 0; k < L.toolCount; ++k) {
                 TovButtonImage* tool = toolButtons[k];
                 tool->stopAllActions();
@@ -474,7 +474,7 @@ void StageFrame::Show_Food_Menu(Ref*) {
     foodMenu->setVisible(false);
     foodMenu->setEnabled(false);
     food.open();
-    if (previousButton && stageLayout().previousPausedAfterFood > 0) previousButton->applyEnabled(false);
+    if (previousButton && stageLayout().food.previousPausedAfterFood > 0) previousButton->applyEnabled(false);
     foodMenuOpened();
 }
 
@@ -484,7 +484,7 @@ void StageFrame::Hide_Food_Menu() {
     showPlayareaButtonMethod();
     sound().playEffect("button_pressed.m4a");
 
-    Vec2 back = Layout::point(L.foodMenuBackAt.x, L.foodMenuBackAt.y);
+    Vec2 back = Layout::point(L.food.menuBackAt.x, L.food.menuBackAt.y);
     foodMenu->stopAllActions();
     foodMenu->applyAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(0.6f), TovShow::create(),
                                                      TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, back.x, back.y)),
@@ -496,9 +496,9 @@ void StageFrame::Hide_Food_Menu() {
     startIdleExpressions();
 
     food.close(foodMenu->position());
-    if (previousButton && stageLayout().previousPausedAfterFood > 0)
+    if (previousButton && stageLayout().food.previousPausedAfterFood > 0)
         TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::btn_close_enable),
-                                  stageLayout().previousPausedAfterFood);
+                                  stageLayout().food.previousPausedAfterFood);
     foodMenuClosed();
 }
 

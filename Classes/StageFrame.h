@@ -8,9 +8,8 @@
 //
 //   class PlayareaN : public StageFrame, public SceneShell<PlayareaN> {   // scene(), create()
 //   protected:
-//       const StageLayout& stageLayout() const override;   // stage 1's row with a few changes:
-//       //   static const StageLayout row = [] { StageLayout r; r.hungerInterval = 15; ...; return r; }();
-//       //   or StageLayout{.kitButtonScale = 1.0f, ...} with designated initialisers
+//       const StageLayout& stageLayout() const override;   // its differences from stage 1's row:
+//       //   static const StageLayout row{.kit = {.buttonScale = 1.0f, ...}, .toolCount = 4, ...};
 //       sprig::Scene* nextStageScene() override;            // and previousStageScene()
 //       void buildStageContent() override;                  // problems (FaceProblems) and tools:
 //       //   addTool(std::make_unique<MyTool>(this));        // one StageTool per kit slot
