@@ -2,7 +2,6 @@
 // touches give the high five, the capture 2 s later compared pixel by pixel with the frame the
 // scene drew at that moment, and a second high five replacing the saved picture.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "Picture.h"
 #include "Screen.h"
 
 using namespace scenario;
@@ -43,32 +43,6 @@ int count(const GameRun& run, const std::string& kind, const std::string& prefix
     int n = 0;
     for (const auto& l : run.lines(kind)) n += l.detail.rfind(prefix, 0) == 0;
     return n;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    bool hasAlpha = true;
-    int bitDepth = 0;
-    std::vector<unsigned char> rgb;  // top row first
-    unsigned char at(int x, int yFromTop, int c) const { return rgb[(size_t(yFromTop) * width + x) * 3 + c]; }
-};
-
-Picture readPng(const std::string& path) {
-    Picture pic;
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return pic;
-    pic.width = int(img.width);
-    pic.height = int(img.height);
-    pic.hasAlpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    pic.bitDepth = (img.format & PNG_FORMAT_FLAG_LINEAR) ? 16 : 8;
-    img.format = PNG_FORMAT_RGB;
-    pic.rgb.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, pic.rgb.data(), 0, nullptr)) {
-        png_image_free(&img);
-        pic.rgb.clear();
-    }
-    return pic;
 }
 
 std::string bytesOf(const std::string& path) {

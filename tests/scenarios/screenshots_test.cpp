@@ -7,7 +7,6 @@
 // road to learn when the transition starts (from the log) and when the input is over (from a dump);
 // the second run plays the same road and waits from there to the transition's halfway point.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,7 @@
 
 #include "GameRun.h"
 #include "Kit.h"
+#include "Picture.h"
 
 using scenario::GameRun;
 using scenario::Json;
@@ -34,7 +34,9 @@ namespace fs = std::filesystem;
 using scenario::kH;
 using scenario::kW;
 using scenario::offset;
+using scenario::Picture;
 using scenario::Point;
+using scenario::readPng;
 using scenario::tapAt;
 
 std::string outputFile(const std::string& name) {
@@ -45,45 +47,23 @@ std::string outputFile(const std::string& name) {
     return p.string();
 }
 
-// An RGBA picture read back from a screenshot; empty when the file is not a readable PNG.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Picture readPng(const std::string& path) {
-    Picture pic;
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return pic;
-    img.format = PNG_FORMAT_RGBA;
-    pic.rgba.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, pic.rgba.data(), 0, nullptr)) {
-        png_image_free(&img);
-        return {};
-    }
-    pic.width = int(img.width);
-    pic.height = int(img.height);
-    return pic;
-}
-
 // Share of pixels (0..1) whose colour differs by more than a little.
 double differing(const Picture& a, const Picture& b) {
-    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1;
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1;
     size_t n = 0;
-    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
         int d = 0;
-        for (size_t c = 0; c < 3; ++c) d += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+        for (size_t c = 0; c < 3; ++c) d += std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c]));
         n += d > 30;
     }
-    return double(n) / double(a.rgba.size() / 4);
+    return double(n) / double(a.rgb.size() / 3);
 }
 
 // Distinct colours among a sample of pixels: a blank or flat frame has very few.
 size_t colours(const Picture& p) {
     std::vector<unsigned> seen;
-    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4 * 97) {
-        unsigned c = (unsigned(p.rgba[i]) << 16) | (unsigned(p.rgba[i + 1]) << 8) | p.rgba[i + 2];
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 97) {
+        unsigned c = (unsigned(p.rgb[i]) << 16) | (unsigned(p.rgb[i + 1]) << 8) | p.rgb[i + 2];
         if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
         if (seen.size() > 200) break;
     }
