@@ -166,8 +166,7 @@ void Playarea1ForkGrab::move() {
 }
 
 void Playarea1ForkGrab::release() {
-    toolState() = 0;
-    idleAgain();
+    letGo();
     const int i = m_index;
     const float u = Layout::uniformScale();
     if (m_state[i] == 1 && m_held == 1) {
@@ -241,8 +240,7 @@ void Playarea1TwigGrab::move() {
 }
 
 void Playarea1TwigGrab::release() {
-    toolState() = 0;
-    idleAgain();
+    letGo();
     const int i = m_index;
     TovImage* t = m_image[i];
     const float u = Layout::uniformScale();
@@ -367,8 +365,7 @@ void Playarea1BlueGermGrab::move() {
 }
 
 void Playarea1BlueGermGrab::release() {
-    toolState() = 0;
-    idleAgain();
+    letGo();
     const int k = m_held;
     TovImage* germ = m_germ[k];
     const float u = Layout::uniformScale();

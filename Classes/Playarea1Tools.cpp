@@ -14,13 +14,6 @@ using namespace StageParts;
 
 namespace {
 
-// Where each tool rests next to the kit, layout units.
-constexpr Vec2 kSprayHome{196, 135};
-constexpr Vec2 kShowerHome{332, 131};
-constexpr Vec2 kDryerHome{454, 131};
-constexpr Vec2 kBrushHome{728, 149};
-constexpr Vec2 kDropperHome{677, 227};
-
 Vec2 lp(Vec2 v) { return Layout::point(v.x, v.y); }
 
 }  // namespace
@@ -34,6 +27,8 @@ void GermyFace::hideWaterDrops() const {
 // =================================================================================================
 
 namespace {
+// Where each tool rests next to the kit (layout units) is given with the tool.
+constexpr Vec2 kSprayHome{196, 135};
 // Where the spray can jumps to when its mark finds germ k, per character (layout units).
 constexpr Vec2 kSprayAt[4][3] = {
     {{205, 489}, {370, 523}, {339, 407}},
@@ -124,6 +119,10 @@ void Playarea1Spray::putBack() {
 // Shower
 // =================================================================================================
 
+namespace {
+constexpr Vec2 kShowerHome{332, 131};
+}  // namespace
+
 Playarea1Shower::Playarea1Shower(ToolStage* stage, GermyFace& face) : StageToolOf(stage, face, 2) {
     Node* on = &layer();
     m_shower = parkedSprite(on, "shower_obj.png", kFarPoint, 100);
@@ -194,6 +193,10 @@ void Playarea1Shower::putBack() {
 // Hair dryer
 // =================================================================================================
 
+namespace {
+constexpr Vec2 kDryerHome{454, 131};
+}  // namespace
+
 Playarea1Dryer::Playarea1Dryer(ToolStage* stage, GermyFace& face) : StageToolOf(stage, face, 3) {
     Node* on = &layer();
     m_dryer = parkedSprite(on, "waterdryer.png", kFarPoint, 100);
@@ -241,6 +244,7 @@ void Playarea1Dryer::putBack() {
 // =================================================================================================
 
 namespace {
+constexpr Vec2 kBrushHome{728, 149};
 // The lips dirt waits here while the glass has reached the mouth (the sip-done mark); every other
 // parking of the dirt clears the mark.
 constexpr Vec2 kSipDoneParking{34343, 34343};
@@ -450,6 +454,7 @@ void Playarea1Brush::spitAfterGargle() {
 // =================================================================================================
 
 namespace {
+constexpr Vec2 kDropperHome{677, 227};
 constexpr Vec2 kDropperTargetAt{579, 714};
 constexpr Vec2 kDropperSnapAt{579, 754};
 constexpr Vec2 kEarDropFrom{596, 573};

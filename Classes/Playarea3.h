@@ -28,7 +28,7 @@ public:
     void removebandaidMethod2(float dt = 0);
     void removebandaidMethod3(float dt = 0);
 
-    static constexpr int kMaxInjuries = 3;
+    static constexpr int kMaxInjuries = InjuredFace::kMaxInjuries;
     // This stage's frame row (stage 4's is built on it).
     static const StageLayout& layout();
 

@@ -32,8 +32,7 @@ Vec2 worldOf(Vec2 layoutPoint) { return Layout::point(layoutPoint.x, layoutPoint
 
 namespace {
 // Where each band-aid's removal bursts (layout units), by character.
-constexpr int kMaxInjuries = 3;
-constexpr Vec2 kRemovalBurst[4][kMaxInjuries] = {
+constexpr Vec2 kRemovalBurst[4][InjuredFace::kMaxInjuries] = {
     {{215, 534}, {362, 307}, {}},
     {{421, 426}, {366, 513}, {}},
     {{344, 607}, {117, 573}, {487, 388}},
@@ -85,7 +84,7 @@ void Playarea3Bandaid::putBack() {
 
 void Playarea3Bandaid::removalBurst(int k) const {
     const int n = character();
-    if (n < 1 || n > 4 || k < 1 || k > kMaxInjuries) return;
+    if (n < 1 || n > 4 || k < 1 || k > InjuredFace::kMaxInjuries) return;
     burst(worldOf(kRemovalBurst[n - 1][k - 1]), kBurstZ);
 }
 

@@ -11,6 +11,7 @@ class TovParticle;
 // What stage 3's tools need of their stage; Playarea3 gives it.
 class InjuredFace {
 public:
+    static constexpr int kMaxInjuries = 3;
     virtual FaceProblems& faceProblems() = 0;
     // Injuries 1..injuryCount() take band-aids.
     virtual int injuryCount() const = 0;

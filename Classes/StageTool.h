@@ -139,6 +139,11 @@ protected:
     void rewardNow() const { m_stage->showParticaleMethod(); }
     // "Thank_You.mp3", and the reward after seconds.
     void thankYou(float rewardAfter = 0.3f) const;
+    // A hand grab ends: no tool is held, and the idle faces start again.
+    void letGo() const {
+        toolState() = 0;
+        idleAgain();
+    }
     // The idle faces start again (RandomExpression every 3 s), or stop.
     void idleAgain() const { m_stage->startIdleExpressions(); }
     void idleStops() const { m_stage->stopIdleExpressions(); }
