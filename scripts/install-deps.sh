@@ -10,6 +10,7 @@ PKGS=(
   libcairo2-dev libfreetype-dev libfontconfig-dev
   default-jdk-headless
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  flite1-dev libespeak-ng-dev espeak-ng-data libpocketsphinx-dev pocketsphinx-en-us
   xvfb xauth x11-apps xdotool imagemagick
   fonts-roboto-unhinted fonts-noto-cjk fonts-dejavu-core
   strace fonts-comic-neue

@@ -50,7 +50,7 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 
 void quietAudioLogs() { av_log_set_level(AV_LOG_ERROR); }
 
-std::string encodeSound(const std::string& path, const std::vector<float>& samples, int rate) {
+std::string encodeSound(const std::string& path, const std::vector<float>& samples, int rate, int kbps) {
     bool mp3 = endsWith(path, ".mp3");
     const char* muxer = mp3 ? "mp3" : "ipod";  // "ipod" is the .m4a flavour of the MP4 muxer
     const AVCodec* codec = avcodec_find_encoder_by_name(mp3 ? "libmp3lame" : "aac");
@@ -71,7 +71,7 @@ std::string encodeSound(const std::string& path, const std::vector<float>& sampl
     enc->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
         if (*f == AV_SAMPLE_FMT_FLTP) enc->sample_fmt = *f;
-    enc->bit_rate = mp3 ? 96000 : 96000;
+    enc->bit_rate = int64_t(kbps) * 1000;
     enc->time_base = AVRational{1, rate};
     enc->flags |= AV_CODEC_FLAG_BITEXACT;
     if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

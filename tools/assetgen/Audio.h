@@ -5,14 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "Speech.h"
 #include "Synth.h"
 
 namespace assetgen {
 
+// An effect is made whole by `make` over a track of `seconds`. A spoken clip has `words`: the
+// speech synthesiser speaks them (in every language that has them), `then` may add a flourish
+// from the time the words end, and the clip lasts at least `seconds`.
 struct SoundRow {
     const char* name;  // exact file name, spaces included
     double seconds;
     void (*make)(Track&);
+    Words words = {};
+    void (*then)(Track&, double wordsEnd) = nullptr;
+    bool spoken() const { return words[0] != nullptr; }
 };
 
 const std::vector<SoundRow>& soundTable();
@@ -22,6 +29,7 @@ const std::vector<SoundRow>& soundTable();
 // Keeps the encoders' statistics lines out of the build log.
 void quietAudioLogs();
 
-std::string encodeSound(const std::string& path, const std::vector<float>& samples, int rate);
+// `kbps` is the bit rate; spoken clips use a lower one than effects.
+std::string encodeSound(const std::string& path, const std::vector<float>& samples, int rate, int kbps = 96);
 
 }  // namespace assetgen

@@ -37,39 +37,6 @@ double osc(Wave w, double phase, double dt) {
     return 0;
 }
 
-struct Biquad {
-    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
-    void bandpass(double f, double q, double rate) {
-        double w = 2 * M_PI * f / rate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
-        b0 = alpha / a0;
-        b1 = 0;
-        b2 = -alpha / a0;
-        a1 = -2 * std::cos(w) / a0;
-        a2 = (1 - alpha) / a0;
-    }
-    double run(double x) {
-        double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
-struct Formants {
-    double f1, f2, f3;
-};
-Formants vowelFormants(char v) {
-    switch (std::tolower(static_cast<unsigned char>(v))) {
-        case 'a': return {850, 1400, 2800};
-        case 'e': return {500, 2100, 2900};
-        case 'i': return {330, 2500, 3200};
-        case 'o': return {520, 950, 2700};
-        case 'u': return {380, 900, 2500};
-        case 'y': return {400, 2200, 3000};
-        default: return {600, 1300, 2700};
-    }
-}
-
 }  // namespace
 
 Track::Track(double seconds, int rate) : m_samples(size_t(std::max(0.01, seconds) * rate), 0.0f), m_rate(rate) {}
@@ -127,65 +94,10 @@ void Track::pop(double t0, double f, double amp) {
     noise(t0, 0.012, amp * 0.3, 6000, 800, Env{0.001, 0.01}, uint32_t(f));
 }
 
-void Track::syllable(double t0, double dur, double f0, double f1, char vowel, double amp) {
-    Formants fm = vowelFormants(vowel);
-    Biquad b1, b2, b3;
-    b1.bandpass(fm.f1, 5, m_rate);
-    b2.bandpass(fm.f2, 8, m_rate);
-    b3.bandpass(fm.f3, 10, m_rate);
+void Track::mix(double t0, const std::vector<float>& samples, double gain) {
     size_t s0 = size_t(std::max(0.0, t0) * m_rate);
-    size_t n = size_t(dur * m_rate);
-    double phase = 0;
-    Env env{std::min(0.03, dur * 0.25), std::min(0.08, dur * 0.5), 1.5};
-    for (size_t k = 0; k < n && s0 + k < m_samples.size(); ++k) {
-        double t = double(k) / m_rate;
-        double f = f0 * std::pow(f1 / f0, t / dur) * (1.0 + 0.012 * std::sin(2 * M_PI * 5.5 * t));
-        double dt = f / m_rate;
-        double src = osc(Wave::Saw, phase, dt);
-        phase += dt;
-        phase -= std::floor(phase);
-        double v = b1.run(src) * 1.0 + b2.run(src) * 0.6 + b3.run(src) * 0.25 + src * 0.05;
-        m_samples[s0 + k] += float(amp * 2.2 * v * envelope(t, dur, env));
-    }
-}
-
-double Track::babble(double t0, const std::string& text, double pitch, char contour, double amp) {
-    // Split into syllables: each run of vowels makes one.
-    std::vector<char> vowels;
-    bool inVowel = false;
-    for (char ch : text) {
-        char l = char(std::tolower(static_cast<unsigned char>(ch)));
-        bool v = std::string("aeiouy").find(l) != std::string::npos;
-        if (v && !inVowel) vowels.push_back(l);
-        if (ch == ' ' && !vowels.empty() && vowels.back() != ' ') vowels.push_back(' ');
-        inVowel = v;
-    }
-    if (vowels.empty()) vowels.push_back('a');
-    double t = t0;
-    int count = 0;
-    for (char v : vowels) count += v != ' ';
-    int idx = 0;
-    for (char v : vowels) {
-        if (v == ' ') {
-            t += 0.05;
-            continue;
-        }
-        double x = count > 1 ? double(idx) / (count - 1) : 0.0;
-        double p = pitch;
-        switch (contour) {
-            case 'h': p *= 1.0 + 0.18 * std::sin(x * M_PI * 2.5) + 0.1 * x; break;
-            case 's': p *= 1.12 - 0.35 * x; break;
-            case 'q': p *= 0.95 + 0.4 * x * x; break;
-            case 'x': p *= 1.1 + 0.25 * ((idx % 2) ? 1 : -0.4); break;
-            default: p *= 1.0 + 0.06 * std::sin(x * M_PI * 3); break;
-        }
-        double dur = 0.13 + 0.03 * ((idx * 7) % 3);
-        double glide = contour == 'q' && idx == count - 1 ? 1.3 : contour == 's' ? 0.9 : 1.03;
-        syllable(t, dur, p, p * glide, v, amp);
-        t += dur * 0.92;
-        ++idx;
-    }
-    return t;
+    if (m_samples.size() < s0 + samples.size()) m_samples.resize(s0 + samples.size(), 0.0f);
+    for (size_t k = 0; k < samples.size(); ++k) m_samples[s0 + k] += float(gain * samples[k]);
 }
 
 double noteHz(const std::string& name) {
@@ -242,6 +154,13 @@ void Track::normalizeLoudness(double rms, double peak) {
     double cur = std::sqrt(sum / double(m_samples.size()));
     float g = float(std::min(rms / cur, peak / m));
     for (float& v : m_samples) v *= g;
+}
+
+void Track::trimTail(double keep, float floor) {
+    size_t last = m_samples.size();
+    while (last > 0 && std::abs(m_samples[last - 1]) <= floor) --last;
+    size_t want = std::min(m_samples.size(), last + size_t(keep * m_rate));
+    m_samples.resize(std::max<size_t>(want, 1));
 }
 
 void Track::fadeEdges(double seconds) {

@@ -1,5 +1,6 @@
-// A tiny offline synthesiser for the placeholder sounds: enveloped tones with pitch glides,
-// filtered noise, and a babbling formant "voice" for the characters' spoken clips.
+// A tiny offline synthesiser for the placeholder sound effects: enveloped tones with pitch glides,
+// filtered noise and melodies. Spoken clips come from the speech synthesisers (Speech.h) and are
+// mixed in with mix().
 #pragma once
 
 #include <cstdint>
@@ -27,11 +28,8 @@ public:
                double tremHz = 0, double tremDepth = 0);
     // A short bubbly pop (pitch falling sine with a click).
     void pop(double t0, double f, double amp);
-    // One spoken-sounding syllable: buzzy source at pitch f0..f1 through two vowel formants.
-    void syllable(double t0, double dur, double f0, double f1, char vowel, double amp);
-    // A babble of the words in `text`, one syllable per vowel group, following a pitch contour:
-    // 'h' happy bounce, 's' sad fall, 'q' question rise, 'n' neutral, 'x' excited.
-    double babble(double t0, const std::string& text, double pitch, char contour, double amp = 0.5);
+    // Adds samples of the track's rate from t0 on, growing the track when they run past its end.
+    void mix(double t0, const std::vector<float>& samples, double gain = 1.0);
     // Notes: space separated names like "C5 E5 G5" or "-" for a rest, each `step` seconds long.
     void melody(double t0, const std::string& notes, double step, Wave w, double amp, double holdFraction = 0.9);
 
@@ -40,6 +38,8 @@ public:
     // of different character play back at a similar, gentle loudness.
     void normalizeLoudness(double rms, double peak);
     void fadeEdges(double seconds = 0.004);
+    // Cuts the silence after the last sound louder than `floor`, keeping `keep` seconds of it.
+    void trimTail(double keep, float floor = 0.002f);
 
     double seconds() const { return double(m_samples.size()) / m_rate; }
     int rate() const { return m_rate; }

@@ -2,6 +2,7 @@
 // the game loads by file name, flat into one folder.
 //
 //   assetgen OUTDIR [--jobs N] [--only TEXT]
+//   assetgen --list-words     prints every spoken clip: language, file (as the pack holds it), words
 //   assetgen --icons PACKDIR OUTDIR        (the web app's icons, from a generated pack: Icons.cpp)
 //
 // Every file is written through a temporary name and a rename, so a reader never sees half a file.
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,8 @@ struct Job {
     int i = 0, j = 0;
     const ParticleRow* particle = nullptr;
     const SoundRow* sound = nullptr;
+    int lang = 0;     // spoken clips: index into voiceLanguages()
+    int speech = -1;  // spoken clips: the clip's utterance in the SpeechQueue
     const FontRow* font = nullptr;
     double cost = 1;
     // Results.
@@ -199,17 +203,95 @@ void runParticle(Job& job, const fs::path& out, const std::map<std::string, cons
     job.info = e.texture;
 }
 
-void runSound(Job& job, const fs::path& out) {
-    Track t(job.sound->seconds);
-    job.sound->make(t);
+// A spoken clip: the words, a short lead-in, then the row's flourish from where the words end; at
+// least the row's length, and no silence after the last sound but a short tail.
+// One thread speaks every utterance in the jobs' order while the workers draw and encode; a spoken
+// clip's job waits for its words. A fixed order keeps the synthesiser's carried-over state, and
+// so every clip, the same on every run and thread count.
+class SpeechQueue {
+public:
+    int add(int lang, const char* words) {
+        m_items.push_back({lang, words, {}, {}, false});
+        return int(m_items.size()) - 1;
+    }
+    void start() {
+        m_thread = std::thread([this] {
+            for (Item& it : m_items) {
+                std::vector<float> samples;
+                std::string err = speak(it.lang, it.words, samples);
+                std::lock_guard<std::mutex> hold(m_lock);
+                it.samples = std::move(samples);
+                it.error = std::move(err);
+                it.done = true;
+                m_ready.notify_all();
+            }
+        });
+    }
+    // Waits for utterance `k`; its samples are moved out.
+    std::string take(int k, std::vector<float>& samples) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        Item& it = m_items[size_t(k)];
+        m_ready.wait(hold, [&] { return it.done; });
+        samples = std::move(it.samples);
+        return it.error;
+    }
+    void join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    struct Item {
+        int lang;
+        const char* words;
+        std::vector<float> samples;
+        std::string error;
+        bool done;
+    };
+    std::vector<Item> m_items;  // fixed before start()
+    std::mutex m_lock;
+    std::condition_variable m_ready;
+    std::thread m_thread;
+};
+
+std::string makeSpoken(const SoundRow& row, SpeechQueue& speech, int k, Track& t) {
+    std::vector<float> voice;
+    std::string err = speech.take(k, voice);
+    if (!err.empty()) return err;
+    constexpr double kLead = 0.03;
+    t.mix(kLead, voice);
+    double end = kLead + double(voice.size()) / t.rate();
+    if (row.then) {
+        t.mix(end + 1.0, {0.0f});  // room for the flourish
+        row.then(t, end);
+    }
+    t.trimTail(0.06);
+    if (t.seconds() < row.seconds) t.mix(row.seconds, {0.0f});
+    return "";
+}
+
+void runSound(Job& job, const fs::path& out, SpeechQueue& speech) {
+    const SoundRow& row = *job.sound;
+    bool spoken = row.spoken();
+    Track t(spoken ? 0.01 : row.seconds, spoken ? kSpeechRate : 44100);
+    if (spoken) {
+        job.error = makeSpoken(row, speech, job.speech, t);
+        if (!job.error.empty()) return;
+    } else {
+        row.make(t);
+    }
     // About -21 dBFS RMS for effects (the music a little lower), never above -3 dBFS peak.
-    bool music = job.sound->name == std::string("BG.m4a");
+    bool music = row.name == std::string("BG.m4a");
     t.normalizeLoudness(music ? 0.07 : 0.09, 0.7);
     t.fadeEdges();
-    // The muxer picks the container by name, so encode to a temporary with the same extension.
-    std::string ext = fs::path(job.name).extension().string();
-    fs::path tmpExt = out / ("." + job.name + ".part" + ext);
-    std::string err = encodeSound(tmpExt.string(), t.samples(), t.rate());
+    // The muxer picks the container by name, so encode to a temporary with the same extension,
+    // in the clip's own folder.
+    fs::path dest = out / job.name;
+    std::error_code mk;
+    fs::create_directories(dest.parent_path(), mk);
+    std::string ext = dest.extension().string();
+    fs::path tmpExt = dest.parent_path() / ("." + dest.filename().string() + ".part" + ext);
+    // Speech is band-limited at 22 kHz, so it keeps its clarity at half the effects' bit rate.
+    std::string err = encodeSound(tmpExt.string(), t.samples(), t.rate(), spoken ? 48 : 96);
     if (!err.empty()) {
         job.error = err;
         std::error_code ec;
@@ -217,7 +299,7 @@ void runSound(Job& job, const fs::path& out) {
         return;
     }
     std::error_code ec;
-    fs::rename(tmpExt, out / job.name, ec);
+    fs::rename(tmpExt, dest, ec);
     if (ec) job.error = "cannot rename: " + ec.message();
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2fs", t.seconds());
@@ -236,12 +318,43 @@ void runFont(Job& job, const fs::path& out) {
     job.error = "no source font found (install the Debian font packages from scripts/install-deps.sh)";
 }
 
+// The pack's licence notes: what made its files, and the licences of the voices and fonts in it.
+std::string licenceNotes() {
+    return "Licence notes of the generated asset pack\n"
+           "=========================================\n"
+           "\n"
+           "Pictures, particle descriptions, sound effects and music are drawn and synthesised by the\n"
+           "project's own generator (tools/assetgen) and share the project's terms.\n"
+           "\n" +
+           voiceCredits() +
+           "\n"
+           "Fonts\n"
+           "-----\n"
+           "RobotoCondensed-Italic.ttf: Roboto, Apache License 2.0.\n"
+           "debussy.ttf: Comic Neue Bold, SIL Open Font License 1.1 (DejaVu Sans Bold, under the\n"
+           "Bitstream Vera licence, where Comic Neue is not installed).\n";
+}
+
+int listWords() {
+    for (const SoundRow& s : soundTable()) {
+        if (!s.spoken()) continue;
+        for (int lang = 0; lang < kVoiceLanguages; ++lang) {
+            const char* w = s.words[size_t(lang)];
+            if (!w) continue;
+            std::string file = lang == 0 ? s.name : std::string(voiceLanguages()[size_t(lang)].code) + "/" + s.name;
+            std::printf("%s\t%s\t%s\n", voiceLanguages()[size_t(lang)].code, file.c_str(), w);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list-words") return listWords();
     if (argc == 4 && std::string(argv[1]) == "--icons") return writeIcons(argv[2], argv[3]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [--jobs N] [--only TEXT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR [--jobs N] [--only TEXT] | --list-words\n", argv[0]);
         return 2;
     }
     fs::path out = argv[1];
@@ -285,6 +398,13 @@ int main(int argc, char** argv) {
         j.sound = &s;
         j.cost = 2 + s.seconds * 4;
         jobs.push_back(j);
+        // Every other language that has the words gets the clip in its folder, under the same name.
+        for (int lang = 1; s.spoken() && lang < kVoiceLanguages; ++lang) {
+            if (!s.words[size_t(lang)]) continue;
+            j.lang = lang;
+            j.name = std::string(voiceLanguages()[size_t(lang)].code) + "/" + s.name;
+            jobs.push_back(j);
+        }
     }
     for (const FontRow& f : fontTable()) {
         Job j;
@@ -313,6 +433,10 @@ int main(int argc, char** argv) {
     std::vector<size_t> order(jobs.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return jobs[a].cost > jobs[b].cost; });
+    SpeechQueue speech;
+    for (Job& j : jobs)
+        if (j.kind == Kind::Sound && j.sound->spoken()) j.speech = speech.add(j.lang, j.sound->words[size_t(j.lang)]);
+    speech.start();
     std::atomic<size_t> next{0};
     auto worker = [&]() {
         for (;;) {
@@ -323,7 +447,7 @@ int main(int argc, char** argv) {
                 switch (job.kind) {
                     case Kind::Image: runImage(job, out); break;
                     case Kind::Particle: runParticle(job, out, imageByName); break;
-                    case Kind::Sound: runSound(job, out); break;
+                    case Kind::Sound: runSound(job, out, speech); break;
                     case Kind::Font: runFont(job, out); break;
                 }
             } catch (const std::exception& e) {
@@ -334,6 +458,7 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (unsigned k = 0; k < threads; ++k) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
+    speech.join();
 
     int failed = 0;
     std::map<Kind, int> counts;
@@ -355,12 +480,20 @@ int main(int argc, char** argv) {
                 out.string().c_str());
     std::printf("assetgen: fonts: %s\n", fonts.c_str());
     shutdownFonts();
+    shutdownSpeech();
     cairo_debug_reset_static_data();
     if (failed) {
         std::fprintf(stderr, "assetgen: %d assets failed\n", failed);
         return 1;
     }
     if (only.empty()) {
+        std::string notesErr;
+        if (!writeFileAtomically(out / "LICENSES.txt", licenceNotes(), notesErr)) {
+            std::fprintf(stderr, "assetgen: %s\n", notesErr.c_str());
+            return 1;
+        }
+        manifest.push_back("notes\tLICENSES.txt\t-");
+        std::sort(manifest.begin(), manifest.end());
         std::string text;
         for (const std::string& line : manifest) text += line + "\n";
         std::string err;
