@@ -105,6 +105,30 @@ TEST(NodeChildren, EqualZKeepsArrivalAndReorderIsANewArrival) {
     EXPECT_EQ(p->children(), want);
 }
 
+// A child whose destructor takes a sibling out of their parent, as a helper that owns a
+// picture it placed in the scene does when the scene goes.
+struct TakesSiblingAlong : Node {
+    RefPtr<Node> sibling;
+    ~TakesSiblingAlong() override {
+        if (sibling) sibling->removeFromParent();
+    }
+};
+
+TEST(NodeChildren, AChildGoingWithItsParentMayRemoveASibling) {
+    const int64_t before = Node::liveNodes();
+    {
+        RefPtr<Node> p = Node::create();
+        auto* owner = createAutoreleased<TakesSiblingAlong>();
+        Node* sibling = Node::create();
+        p->addChild(owner);
+        p->addChild(sibling);
+        owner->sibling = sibling;
+        AutoreleasePool::instance().drain();
+    }
+    // Each node released exactly once: none left over, none freed twice (the sanitizer build).
+    EXPECT_EQ(Node::liveNodes(), before);
+}
+
 TEST(NodeChildren, LayersCoverTheWindowAndScaleAboutTheCentre) {
     RefPtr<Layer> l = Layer::create();
     Size w = Director::instance().winSize();

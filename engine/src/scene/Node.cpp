@@ -30,10 +30,12 @@ Node::~Node() {
     Director::instance().scheduler().unscheduleAll(this);
     Director::instance().scheduler().unscheduleUpdate(this);
     MessageBridge::instance().removeTarget(this);
-    for (Node* c : m_children) {
-        c->m_parent = nullptr;
-        c->release();
-    }
+    // Every child is let go of before any is released: a child's destructor may reach back for a
+    // sibling (remove it from its parent), which must then find it already gone.
+    std::vector<Node*> kids;
+    kids.swap(m_children);
+    for (Node* c : kids) c->m_parent = nullptr;
+    for (Node* c : kids) c->release();
     --g_liveNodes;
 }
 
