@@ -8,6 +8,7 @@
 #include "HostCalls.h"
 #include "Layout.h"
 #include "Lvel_screen.h"
+#include "SavedPicture.h"
 #include "TovActionEffects.h"
 #include "TovActions.h"
 #include "TovImage.h"
@@ -39,14 +40,6 @@ constexpr BlendFunc kPaintBlend{BlendFunc::ONE, BlendFunc::ONE_MINUS_SRC_ALPHA};
 
 }  // namespace
 
-Scene* Design::scene() {
-    Scene* s = Scene::create();
-    if (Design* layer = create()) s->addChild(layer);
-    return s;
-}
-
-Design* Design::create() { return createAutoreleased<Design>(); }
-
 Design::~Design() {
     // The strips die with the scene; the globals must not keep pointing at them.
     for (TovScroll** g : {&Paint1_Button_Panel_Menu, &Paint2_Button_Panel_Menu, &Brush_Button_Panel_Menu,
@@ -58,9 +51,7 @@ Design::~Design() {
 bool Design::init() {
     if (!Layer::init()) return false;
 
-    MessageBridge& bridge = MessageBridge::instance();
-    bridge.removeGroup("HelloWorldSelectors");
-    bridge.add("HelloWorldSelectors", "ChangeLabelSelector", callSelND(&Design::ChangeLabelSelector), this);
+    SceneWays::registerStepBack(this, callSelND(&Design::ChangeLabelSelector));
     openAdUnit();
 
     setKeypadEnabled(true);
@@ -121,17 +112,17 @@ Sprite* Design::makeBackground() {
     // Only a file that decodes counts as the saved picture: one cut short or not a PNG at all
     // would otherwise leave the player painting on nothing. It is loaded fresh (not through the
     // texture cache), so a picture saved since the last visit is the one shown.
-    const std::string saved = FileUtils::instance().writablePath() + kSavedPicture;
+    const std::string saved = SavedPicture::path();
     Image picture;
     if (RenderTexture::takeSavedPicture(saved, picture)) {  // just captured, still being written
         Sprite* s = Sprite::createWithTexture(Texture::create(std::move(picture), saved));
-        s->setImageName(kSavedPicture);
+        s->setImageName(SavedPicture::kName);
         return s;
     }
     if (FileUtils::instance().isFileExist(saved)) {
         if (picture.loadPng(saved)) {
             Sprite* s = Sprite::createWithTexture(Texture::create(std::move(picture), saved));
-            s->setImageName(kSavedPicture);
+            s->setImageName(SavedPicture::kName);
             return s;
         }
         logLine("PAINT: the saved picture %s does not decode; painting on %s", saved.c_str(), kFallbackPicture);
@@ -139,12 +130,10 @@ Sprite* Design::makeBackground() {
     return TovImage::imageAdd(kFallbackPicture);
 }
 
-void Design::keyBackClicked() { callHost("getInstance"); }
+// Unlike a stage's back key, the effects play on.
+void Design::keyBackClicked() { SceneWays::backKeyToHost(SceneWays::BackKeySounds::PlayOn); }
 
-void Design::ChangeLabelSelector(Node*, void*) {
-    TovNavigation::presentView(Lvel_screen::scene());
-    logLine("Tested OK");
-}
+void Design::ChangeLabelSelector(Node*, void*) { SceneWays::stepBackToSelection(); }
 
 // --- painting ---------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Guide.h"
+#include "SceneShell.h"
 #include "sprig/RenderTexture.h"
 #include "sprig/Sprig.h"
 
@@ -14,10 +15,10 @@ class TovImage;
 class TovScroll;
 class TovScrollingMenu;
 
-class Design : public sprig::Layer {
+class Design : public sprig::Layer, public SceneShell<Design> {
 public:
-    static sprig::Scene* scene();
-    static Design* create();
+    using SceneShell<Design>::scene;
+    using SceneShell<Design>::create;
     bool init() override;
     ~Design() override;
 
@@ -43,7 +44,6 @@ public:
 
     // The picture painted over: the saved picture when it decodes as a PNG, else the fallback
     // image. Exposed for the scene's tests and benchmarks.
-    static constexpr const char* kSavedPicture = "Image_Save.png";
     static constexpr const char* kFallbackPicture = "Background_Drawing.png";
     static constexpr int kFirstStickerTag = 999999;
 

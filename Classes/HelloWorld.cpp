@@ -28,14 +28,6 @@ Sequence* squashTo(float s) {
 
 }  // namespace
 
-Scene* HelloWorld::scene() {
-    Scene* s = Scene::create();
-    if (HelloWorld* layer = HelloWorld::create()) s->addChild(layer);
-    return s;
-}
-
-HelloWorld* HelloWorld::create() { return createAutoreleased<HelloWorld>(); }
-
 bool HelloWorld::init() {
     if (!Layer::init()) return false;
     MessageBridge::instance().removeGroup("HelloWorldSelectors");

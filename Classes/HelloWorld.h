@@ -1,15 +1,16 @@
 // The title screen: the localised title drops in with the play button hanging under it, a sound
 // switch, two more buttons, sparkles and idle wobbles.
 #pragma once
+#include "SceneShell.h"
 #include "sprig/Sprig.h"
 
 class TovImage;
 class TovParticle;
 
-class HelloWorld : public sprig::Layer {
+class HelloWorld : public sprig::Layer, public SceneShell<HelloWorld> {
 public:
-    static sprig::Scene* scene();
-    static HelloWorld* create();
+    using SceneShell<HelloWorld>::scene;
+    using SceneShell<HelloWorld>::create;
     bool init() override;
 
     void playEffect(float elapsed);

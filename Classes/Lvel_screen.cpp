@@ -44,21 +44,11 @@ Sequence* squashTwice(float w, float h, float sx, float sy, FiniteTimeAction* th
 
 }  // namespace
 
-Scene* Lvel_screen::scene() {
-    Scene* s = Scene::create();
-    if (Lvel_screen* layer = Lvel_screen::create()) s->addChild(layer);
-    return s;
-}
-
-Lvel_screen* Lvel_screen::create() { return createAutoreleased<Lvel_screen>(); }
-
 bool Lvel_screen::init() {
     if (!Layer::init()) return false;
 
-    MessageBridge& bridge = MessageBridge::instance();
-    bridge.removeGroup("HelloWorldSelectors");
-    bridge.add("HelloWorldSelectors", "ChangeLabelSelector", callSelND(&Lvel_screen::ChangeLabelSelector),
-               this);
+    // Its step back goes to the title, not to itself.
+    SceneWays::registerStepBack(this, callSelND(&Lvel_screen::ChangeLabelSelector));
     callHost("mainScreenFalse");
     callHost("showMore");
     openAdUnit();
@@ -233,7 +223,4 @@ void Lvel_screen::touchesEnded(const TouchSet& touches, TouchEvent*) {
     }
 }
 
-void Lvel_screen::keyBackClicked() {
-    SoundEngine::instance().stopAllEffects();
-    callHost("getInstance");
-}
+void Lvel_screen::keyBackClicked() { SceneWays::backKeyToHost(); }

@@ -2,15 +2,16 @@
 // over them turns it by one slot; a tap on the one in front picks it and the story card follows.
 // The back button returns to the title.
 #pragma once
+#include "SceneShell.h"
 #include "sprig/Sprig.h"
 
 class TovImage;
 class TovParticle;
 
-class Lvel_screen : public sprig::Layer {
+class Lvel_screen : public sprig::Layer, public SceneShell<Lvel_screen> {
 public:
-    static sprig::Scene* scene();
-    static Lvel_screen* create();
+    using SceneShell<Lvel_screen>::scene;
+    using SceneShell<Lvel_screen>::create;
     bool init() override;
 
     void idle_effect(float elapsed);

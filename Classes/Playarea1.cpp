@@ -4,7 +4,6 @@
 
 #include "Layout.h"
 #include "Playarea1PullOuts.h"
-#include "Playarea2.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovLayer.h"
@@ -69,8 +68,6 @@ const Placement kPlacements[4] = {
 void place(TovImage* s, const Spot& at) { at.apply(s); }
 
 }  // namespace
-
-Scene* Playarea1::nextStageScene() { return Playarea2::scene(); }
 
 // =================================================================================================
 // Build step 8: problems, tools, insects

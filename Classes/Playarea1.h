@@ -30,7 +30,6 @@ public:
     void earDropMethod();
 
 protected:
-    sprig::Scene* nextStageScene() override;
     void buildStageContent() override;
     bool normalExpressionLips() override;
     void kitPressed() override;

@@ -1,7 +1,5 @@
 #include "Playarea2.h"
 
-#include "Playarea1.h"
-#include "Playarea3.h"
 #include "TovImage.h"
 
 using namespace sprig;
@@ -58,8 +56,6 @@ const StageLayout& Playarea2::layout() {
     return row;
 }
 
-Scene* Playarea2::nextStageScene() { return Playarea3::scene(); }
-Scene* Playarea2::previousStageScene() { return Playarea1::scene(); }
 
 void Playarea2::setAlldustMethod() {
     const int ch = characterNumber();

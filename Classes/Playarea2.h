@@ -26,8 +26,6 @@ public:
 
 protected:
     const StageLayout& stageLayout() const override { return layout(); }
-    sprig::Scene* nextStageScene() override;
-    sprig::Scene* previousStageScene() override;
     void buildStageContent() override;
     void guideProblems(std::vector<Guide::Problem>& left) const override;
 

@@ -8,7 +8,6 @@
 #include "Layout.h"
 #include "Playarea2.h"
 #include "Playarea3Tools.h"
-#include "Playarea4.h"
 #include "TovActions.h"
 #include "TovImage.h"
 #include "TovLayer.h"
@@ -110,8 +109,6 @@ const StageLayout& Playarea3::layout() {
     return row;
 }
 
-Scene* Playarea3::nextStageScene() { return Playarea4::scene(); }
-Scene* Playarea3::previousStageScene() { return Playarea2::scene(); }
 
 bool Playarea3::init() {
     // A choice handed over by a picker of an earlier visit, after its stage had gone, belongs to a

@@ -34,8 +34,6 @@ public:
 
 protected:
     const StageLayout& stageLayout() const override { return layout(); }
-    sprig::Scene* nextStageScene() override;
-    sprig::Scene* previousStageScene() override;
     void buildStageContent() override;
     void kitPressed() override;
     void guideProblems(std::vector<Guide::Problem>& left) const override;

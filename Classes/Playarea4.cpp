@@ -8,7 +8,6 @@
 #include "TovImage.h"
 #include "TovLayer.h"
 #include "TovParticle.h"
-#include "give_me_high_five.h"
 
 using namespace sprig;
 using namespace StageParts;
@@ -53,9 +52,6 @@ const StageLayout& Playarea4::stageLayout() const {
     return row;
 }
 
-Scene* Playarea4::nextStageScene() { return give_me_high_five::scene(); }
-
-Scene* Playarea4::previousStageScene() { return Playarea3::scene(); }
 
 void Playarea4::buildStageContent() {
     wash.build(frontLayer, characterNumber());

@@ -22,8 +22,6 @@ public:
 
 protected:
     const StageLayout& stageLayout() const override;
-    sprig::Scene* nextStageScene() override;
-    sprig::Scene* previousStageScene() override;
     void buildStageContent() override;
     void kitPressed() override;
     void touchEndedCleanup() override;

@@ -1,5 +1,7 @@
 #include "SceneDirectory.h"
 
+#include <iterator>
+
 #include "AppDelegate.h"
 #include "BandaidGlobalView.h"
 #include "Design.h"
@@ -17,8 +19,10 @@ namespace {
 struct Entry {
     const char* name;
     sprig::Scene* (*make)();
+    bool onRoad = true;
 };
 
+// In the road's order; scenes off the road sit anywhere.
 const Entry kScenes[] = {
     {"HelloWorld", &HelloWorld::scene},
     {"Lvel_screen", &Lvel_screen::scene},
@@ -26,11 +30,23 @@ const Entry kScenes[] = {
     {"Playarea1", &Playarea1::scene},
     {"Playarea2", &Playarea2::scene},
     {"Playarea3", &Playarea3::scene},
-    {"BandaidGlobalView", &BandaidGlobalView::scene},  // the picker alone; in play stage 3 lays it
+    {"BandaidGlobalView", &BandaidGlobalView::scene, false},  // the picker alone; in play stage 3 lays it
     {"Playarea4", &Playarea4::scene},
     {"give_me_high_five", &give_me_high_five::scene},
     {"Design", &Design::scene},
 };
+
+// The road's entry step places from name (+1 forward, -1 back), or null.
+const Entry* alongRoad(const std::string& name, int step) {
+    const int count = int(std::size(kScenes));
+    for (int i = 0; i < count; ++i) {
+        if (name != kScenes[i].name || !kScenes[i].onRoad) continue;
+        for (int j = i + step; j >= 0 && j < count; j += step)
+            if (kScenes[j].onRoad) return &kScenes[j];
+        return nullptr;
+    }
+    return nullptr;
+}
 
 std::string s_start;
 int s_character = 1;
@@ -55,6 +71,26 @@ std::string names() {
     std::string out;
     for (const Entry& e : kScenes) out += (out.empty() ? "" : ", ") + std::string(e.name);
     return out;
+}
+
+const char* nextOnRoad(const std::string& name) {
+    const Entry* e = alongRoad(name, 1);
+    return e ? e->name : nullptr;
+}
+
+const char* previousOnRoad(const std::string& name) {
+    const Entry* e = alongRoad(name, -1);
+    return e ? e->name : nullptr;
+}
+
+sprig::Scene* createNext(const std::string& name) {
+    const Entry* e = alongRoad(name, 1);
+    return e ? e->make() : nullptr;
+}
+
+sprig::Scene* createPrevious(const std::string& name) {
+    const Entry* e = alongRoad(name, -1);
+    return e ? e->make() : nullptr;
 }
 
 void setStart(const std::string& name, int character) {

@@ -14,8 +14,8 @@ void registerStepBack(Node* target, SelCallFuncND onStepBack) {
     bridge.add("HelloWorldSelectors", "ChangeLabelSelector", onStepBack, target);
 }
 
-void backKeyToHost() {
-    SoundEngine::instance().stopAllEffects();
+void backKeyToHost(BackKeySounds sounds) {
+    if (sounds == BackKeySounds::Stop) SoundEngine::instance().stopAllEffects();
     callHost("getInstance");
 }
 

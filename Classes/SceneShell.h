@@ -11,9 +11,9 @@
 //       ...
 //   };
 //
-// StageFrame registers the step back and answers the back key itself; a scene on CharacterLayer
-// without the frame (the high-five scene) calls registerStepBack() first in its init(), and
-// backKeyToHost() from its keyBackClicked().
+// StageFrame registers the step back and answers the back key itself; any other scene calls
+// registerStepBack() first in its init() (the title instead drops the group: it has no step
+// back), and backKeyToHost() from its keyBackClicked().
 #pragma once
 #include "sprig/Sprig.h"
 
@@ -35,8 +35,10 @@ namespace SceneWays {
 // Drops every handler of the host's message group and registers target->*onStepBack as the
 // handler of "ChangeLabelSelector" (which should call stepBackToSelection()).
 void registerStepBack(sprig::Node* target, sprig::SelCallFuncND onStepBack);
-// The back key: every sound stops and the host gets the key.
-void backKeyToHost();
+// What the back key does to the sound effects playing.
+enum class BackKeySounds { Stop, PlayOn };
+// The back key: the host gets the key, after every sound effect has stopped unless told.
+void backKeyToHost(BackKeySounds sounds = BackKeySounds::Stop);
 // The host's step back: character selection, no transition.
 void stepBackToSelection();
 

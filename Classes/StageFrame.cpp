@@ -9,6 +9,7 @@
 #include "Lvel_screen.h"
 #include "Layout.h"
 #include "MenuPanel.h"
+#include "SceneDirectory.h"
 #include "ScenePictures.h"
 #include "SceneShell.h"
 #include "TovActionEffects.h"
@@ -104,6 +105,9 @@ bool StageFrame::init() {
     guide = Guide::create(this, [this] { return guideTarget(); });
     return true;
 }
+
+Scene* StageFrame::nextStageScene() { return SceneDirectory::createNext(className()); }
+Scene* StageFrame::previousStageScene() { return SceneDirectory::createPrevious(className()); }
 
 void StageFrame::prefetchNextScene(float) { ScenePictures::prefetchNext(className(), var_select_char); }
 
@@ -202,9 +206,9 @@ void StageFrame::Settings(Ref* item) {
     switch (node->tag()) {
         case TagHome:
             SpriteFrameCache::instance().removeUnusedSpriteFrames();
-            leave(stageLayout().exits.home, homeButton, HelloWorld::scene, SlideInLeft);
+            leave(stageLayout().exits.home, homeButton, [] { return HelloWorld::scene(); }, SlideInLeft);
             break;
-        case TagMenu: leave(stageLayout().exits.menu, menuButton, Lvel_screen::scene, SlideInLeft); break;
+        case TagMenu: leave(stageLayout().exits.menu, menuButton, [] { return Lvel_screen::scene(); }, SlideInLeft); break;
         case TagNext: leave(stageLayout().exits.next, nextButton, [this] { return nextStageScene(); }, ProgressRadialClockwise); break;
         case TagPrevious:
             if (previousButton) leave(stageLayout().exits.previous, previousButton, [this] { return previousStageScene(); }, SlideInLeft);

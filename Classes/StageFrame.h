@@ -10,7 +10,6 @@
 //   protected:
 //       const StageLayout& stageLayout() const override;   // its differences from stage 1's row:
 //       //   static const StageLayout row{.kit = {.buttonScale = 1.0f, ...}, .toolCount = 4, ...};
-//       sprig::Scene* nextStageScene() override;            // and previousStageScene()
 //       void buildStageContent() override;                  // problems (FaceProblems) and tools:
 //       //   addTool(std::make_unique<MyTool>(this));        // one StageTool per kit slot
 //       void setAlldustMethod() override;                   // places the problems
@@ -89,9 +88,10 @@ public:
 protected:
     // --- what each stage supplies -----------------------------------------------------------
     virtual const StageLayout& stageLayout() const;
-    // The stage that "next" (and "previous", when the panel has it) opens.
-    virtual sprig::Scene* nextStageScene() = 0;
-    virtual sprig::Scene* previousStageScene() { return nullptr; }
+    // The scene that "next" (and "previous", when the panel has it) opens: the one after (before)
+    // this stage on the road (SceneDirectory.h).
+    virtual sprig::Scene* nextStageScene();
+    virtual sprig::Scene* previousStageScene();
     // Build step 8: the stage's problems, tools and anything moving on its own.
     virtual void buildStageContent() {}
     // Build step 13: puts the problems on the face.

@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "Lvel_screen.h"
 #include "Playarea4.h"
+#include "SavedPicture.h"
 #include "ScenePictures.h"
 #include "StageParts.h"
 #include "TovActions.h"
@@ -85,7 +86,7 @@ give_me_high_five::HandWords give_me_high_five::handWordsFor(int language) {
     }
 }
 
-std::string give_me_high_five::savedPicturePath() { return FileUtils::instance().writablePath() + "Image_Save.png"; }
+std::string give_me_high_five::savedPicturePath() { return SavedPicture::path(); }
 
 // --- build --------------------------------------------------------------------------------------
 
@@ -259,6 +260,6 @@ void give_me_high_five::settingEnabled(float) { settings.settingEnabled(); }
 // --- the way back -------------------------------------------------------------------------------
 
 // Unlike a stage's back key, the effects play on.
-void give_me_high_five::keyBackClicked() { callHost("getInstance"); }
+void give_me_high_five::keyBackClicked() { SceneWays::backKeyToHost(SceneWays::BackKeySounds::PlayOn); }
 
 void give_me_high_five::ChangeLabelSelector(Node*, void*) { SceneWays::stepBackToSelection(); }

@@ -59,21 +59,10 @@ const char* pictureOf(int character) {
 
 }  // namespace
 
-Scene* story_view::scene() {
-    Scene* s = Scene::create();
-    if (story_view* layer = story_view::create()) s->addChild(layer);
-    return s;
-}
-
-story_view* story_view::create() { return createAutoreleased<story_view>(); }
-
 bool story_view::init() {
     if (!Layer::init()) return false;
 
-    MessageBridge& bridge = MessageBridge::instance();
-    bridge.removeGroup("HelloWorldSelectors");
-    bridge.add("HelloWorldSelectors", "ChangeLabelSelector", callSelND(&story_view::ChangeLabelSelector),
-               this);
+    SceneWays::registerStepBack(this, callSelND(&story_view::ChangeLabelSelector));
     callHost("hideMore");
 
     setKeypadEnabled(true);
@@ -124,10 +113,7 @@ void story_view::closeStory(float) {
     AssetArrival::whenReady("Playarea1", [] { TovNavigation::presentView(Playarea1::scene()); });
 }
 
-void story_view::ChangeLabelSelector(Node*, void*) {
-    TovNavigation::presentView(Lvel_screen::scene());
-    logLine("Tested OK");
-}
+void story_view::ChangeLabelSelector(Node*, void*) { SceneWays::stepBackToSelection(); }
 
 void story_view::touchesBegan(const TouchSet& touches, TouchEvent*) {
     if (touches.empty()) return;

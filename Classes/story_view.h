@@ -2,6 +2,7 @@
 // and its complaint in the player's language. It closes by itself after 6 or 9 seconds, or at the
 // first touch, and the first stage follows with no transition.
 #pragma once
+#include "SceneShell.h"
 #include "sprig/Sprig.h"
 
 class TovImage;
@@ -9,10 +10,10 @@ namespace sprig {
 class Label;
 }
 
-class story_view : public sprig::Layer {
+class story_view : public sprig::Layer, public SceneShell<story_view> {
 public:
-    static sprig::Scene* scene();
-    static story_view* create();
+    using SceneShell<story_view>::scene;
+    using SceneShell<story_view>::create;
     bool init() override;
 
     // Stops every effect (the character's voice clip from the pick too) and enters the first
