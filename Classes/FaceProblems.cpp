@@ -1,5 +1,6 @@
 #include "FaceProblems.h"
 
+#include "Guide.h"
 #include "Layout.h"
 #include "StageParts.h"
 #include "TovImage.h"
@@ -131,10 +132,11 @@ std::vector<FaceProblems::Left> FaceProblems::left() const {
     std::vector<Left> out;
     const sprig::Size win = Layout::windowSize();
     auto add = [&](Kind kind, TovImage* s) {
-        if (!s || StageParts::isParked(s) || !s->isVisible() || s->opacity() < 10) return;
+        if (!Guide::showing(s)) return;
+        // A dust blown to the window's edge has left the face.
         const sprig::Rect box = s->worldBoundingBox();
-        if (box.midX() < 0 || box.midX() > win.width || box.midY() < 0 || box.midY() > win.height) return;
-        out.push_back({kind, s});
+        if (box.minX() >= 0 && box.maxX() <= win.width && box.minY() >= 0 && box.maxY() <= win.height)
+            out.push_back({kind, s});
     };
     for (TovImage* s : greenDust) add(GreenDust, s);
     for (TovImage* s : ulcer) add(Ulcers, s);

@@ -66,7 +66,7 @@ bool Guide::hostRunning() const {
     return root == Director::instance().runningScene();
 }
 
-bool Guide::canPointAt(const Node* node) {
+bool Guide::showing(const Node* node) {
     if (!node || !node->isRunning()) return false;
     for (const Node* n = node; n; n = n->parent())
         if (!n->isVisible()) return false;
@@ -88,7 +88,7 @@ void Guide::tick(float dt) {
     if (m_idle + 1e-4 < kIdleSeconds) return;
     if (m_visits == Visits::Once && m_shownOnce && !m_hand) return;
     Node* target = m_target ? m_target() : nullptr;
-    if (!canPointAt(target)) target = nullptr;
+    if (!showing(target)) target = nullptr;
     if (target == m_pointedAt) return;
     // The step pointed at is done or changed by itself (the kit opened, a tool came home).
     hide();
@@ -120,9 +120,20 @@ void Guide::show(Node* target) {
 
     auto* comeIn =
         Spawn::create(EaseInOut::create(MoveTo::create(0.5f, tip + away * kNod), 2), FadeIn::create(0.4f));
-    auto* nod = Sequence::create(EaseInOut::create(MoveBy::create(0.45f, away * -kNod), 2),
-                                 EaseInOut::create(MoveBy::create(0.45f, away * kNod), 2));
-    hand->runAction(Sequence::create(comeIn, Repeat::create(nod, 1000000)));
+    const Node* to = m_dragTo ? m_dragTo(target) : nullptr;
+    if (to) {
+        // A drag: from the target to where it goes, lifted off there, and again from the start.
+        const Rect end = to->worldBoundingBox();
+        const Vec2 toTip{end.midX(), end.midY()};
+        auto* drag = Sequence::create(
+            DelayTime::create(0.3f), EaseInOut::create(MoveTo::create(1.2f, toTip), 2),
+            DelayTime::create(0.3f), FadeOut::create(0.3f), MoveTo::create(0, tip), FadeIn::create(0.3f));
+        hand->runAction(Sequence::create(comeIn, MoveTo::create(0.2f, tip), Repeat::create(drag, 1000000)));
+    } else {
+        auto* nod = Sequence::create(EaseInOut::create(MoveBy::create(0.45f, away * -kNod), 2),
+                                     EaseInOut::create(MoveBy::create(0.45f, away * kNod), 2));
+        hand->runAction(Sequence::create(comeIn, Repeat::create(nod, 1000000)));
+    }
 
     m_hand = hand;
     m_pointedAt = target;

@@ -38,6 +38,11 @@ public:
     // A guide for host's scene, watching touches from now on; null while the guide is turned
     // off. Autoreleased: the host keeps it (sprig::RefPtr) for its own life.
     static Guide* create(sprig::Node* host, Target target, Visits visits = Visits::Always);
+    // For a target that is dragged somewhere (stage 1's glass to the mouth): where to, or null
+    // for a target that is touched. The hand then glides from the target to there, again and
+    // again, instead of nodding.
+    using DragTo = std::function<sprig::Node*(const sprig::Node* target)>;
+    void setDragTo(DragTo dragTo) { m_dragTo = std::move(dragTo); }
     static bool turnedOff();
     Guide() = default;  // use create()
     ~Guide() override;
@@ -64,11 +69,16 @@ public:
     };
     // Kinds beyond the face problems', for what a stage treats that FaceProblems does not hold.
     enum StageKind : unsigned {
-        DirtyEar = 1u << 8,    // stage 2: ear 2, which the cotton wipes
-        DirtyFace = 1u << 9,   // stage 4: the dirt mask with no lather on it yet
-        Lather = 1u << 10,     // stage 4: lather on the face, which rinses the mask
-        WetFace = 1u << 11,    // stage 4: clean, with lather or drops left to wipe
-        Unsteamed = 1u << 12,  // stage 4: clean and dry, the steam's finish still to come
+        DirtyEar = 1u << 8,     // stage 2: ear 2, which the cotton wipes
+        DirtyFace = 1u << 9,    // stage 4: the dirt mask with no lather on it yet
+        Lather = 1u << 10,      // stage 4: lather on the face, which rinses the mask
+        WetFace = 1u << 11,     // stage 4: clean, with lather or drops left to wipe
+        Unsteamed = 1u << 12,   // stage 4: clean and dry, the steam's finish still to come
+        Germs = 1u << 13,       // stage 1: the small germs, which the spray kills
+        BlackDust = 1u << 14,   // stage 1: washed off by the shower
+        WaterDrops = 1u << 15,  // stage 1: what the shower leaves, which the dryer takes
+        DirtyTeeth = 1u << 16,  // stage 1: brushed, then rinsed with the glass
+        EarDrops = 1u << 17,    // stage 1: the ear the dropper treats
     };
     struct StageView {
         std::vector<Problem> left;             // still on the face, in the stage's order
@@ -86,6 +96,9 @@ public:
     // the first tool in kit order for a problem still on the face; with nothing left, next.
     static sprig::Node* stageTarget(const StageView& v);
 
+    // A node a child can see: running, shown with every parent, not faded out, its middle inside
+    // the window (a parked sprite waits far outside it).
+    static bool showing(const sprig::Node* node);
     // The image a node shows, as the harness dump names it ("" for none).
     static std::string imageOf(const sprig::Node* node);
 
@@ -93,10 +106,10 @@ private:
     void show(sprig::Node* target);
     void hide();
     bool hostRunning() const;
-    static bool canPointAt(const sprig::Node* node);
 
     sprig::Node* m_host = nullptr;
     Target m_target;
+    DragTo m_dragTo;
     Visits m_visits = Visits::Always;
     sprig::RefPtr<sprig::Sprite> m_hand;
     sprig::Node* m_pointedAt = nullptr;

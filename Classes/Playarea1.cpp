@@ -166,6 +166,23 @@ void Playarea1::buildTools() {
     addTool(std::move(d));
 }
 
+void Playarea1::guideProblems(std::vector<Guide::Problem>& left) const {
+    for (TovImage* germ : face.smallGerm)
+        if (Guide::showing(germ)) left.push_back({Guide::Germs, germ});
+    for (int k = 0; k < face.blackDustCount; ++k)
+        if (Guide::showing(face.blackDust[k])) left.push_back({Guide::BlackDust, face.blackDust[k]});
+    for (TovImage* drop : face.waterDrop)
+        if (Guide::showing(drop)) left.push_back({Guide::WaterDrops, drop});
+    if (brush && !brush->gargled()) left.push_back({Guide::DirtyTeeth, rig.lips});
+    if (dropper && !dropper->treated()) left.push_back({Guide::EarDrops, rig.ear1});
+}
+
+// After brushing, the glass waits at the right edge to be taken to the mouth.
+Node* Playarea1::guideFirstStep() const { return brush ? brush->offeredGlass() : nullptr; }
+Node* Playarea1::guideDragTo(const Node* step) const {
+    return step && brush && step == brush->offeredGlass() ? brush->mouth() : nullptr;
+}
+
 void Playarea1::setAlldustMethod() {
     const int ch = characterNumber();
     const Placement& P = kPlacements[ch - 1];

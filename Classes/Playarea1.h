@@ -37,6 +37,9 @@ protected:
     void freeTouchBegan() override;
     void touchEndedCleanup() override;
     void rewardPlayed() override;
+    void guideProblems(std::vector<Guide::Problem>& left) const override;
+    sprig::Node* guideFirstStep() const override;
+    sprig::Node* guideDragTo(const sprig::Node* step) const override;
 
 private:
     // Build step 8, in drawing order: the problems with the grabs among them, the kit tools with

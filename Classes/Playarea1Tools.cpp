@@ -73,6 +73,8 @@ void Playarea1Spray::move() {
     }
 }
 
+Node* Playarea1Spray::guideStep() const { return toolState() == 100 ? m_can : nullptr; }
+
 void Playarea1Spray::began() {
     if (toolState() != 100 || !boxContains(m_can, touch())) return;
     for (int k = 0; k < 3; ++k) {
@@ -370,6 +372,9 @@ void Playarea1Brush::began() {
     if (glassContainsTouch()) pickUpGlass();
 }
 
+Node* Playarea1Brush::offeredGlass() const { return m_phase == 2 ? m_glass : nullptr; }
+Node* Playarea1Brush::mouth() const { return m_bubble[0]; }
+
 void Playarea1Brush::pickUpGlass() {
     sound().playEffect("button_pressed.m4a");
     toolState() = 4;
@@ -472,6 +477,8 @@ Playarea1Dropper::Playarea1Dropper(ToolStage* stage, GermyFace& face, SelCallFun
     m_target = parkedSprite(on, "droper_gray.png", kFarPoint, 100);
     for (TovImage*& drop : m_drop) drop = parkedSprite(on, "droper_drop.png", kFarPoint, 100);
 }
+
+Node* Playarea1Dropper::guideStep() const { return toolState() == 500 ? m_dropper : nullptr; }
 
 void Playarea1Dropper::take() {
     stage().hideWaterDrops();

@@ -28,6 +28,8 @@ struct GermyFace {
 class Playarea1Spray : public StageToolOf<GermyFace> {
 public:
     Playarea1Spray(ToolStage* stage, GermyFace& face);
+    // At a germ, the can waits for the tap that sprays it.
+    sprig::Node* guideStep() const override;
     void take() override;
     void began() override;
     void move() override;
@@ -95,6 +97,12 @@ public:
     bool brushedLips() const;
     // The reward after a gargle plays the spit sound, once.
     void spitAfterGargle();
+    // The glass while it waits to be taken to the mouth, else null.
+    sprig::Node* offeredGlass() const;
+    // Where the glass is taken for the gargle (the first teeth bubble).
+    sprig::Node* mouth() const;
+    // The teeth are done once the gargle has come.
+    bool gargled() const { return m_spitState != 0; }
 
 private:
     void moveBrush();  // brushing
@@ -121,6 +129,9 @@ class Playarea1Dropper : public StageToolOf<GermyFace> {
 public:
     // dropFell: the stage's callback, run on it as each drop ends its fall.
     Playarea1Dropper(ToolStage* stage, GermyFace& face, sprig::SelCallFunc dropFell);
+    // At the ear, the dropper waits for the taps that squeeze it.
+    sprig::Node* guideStep() const override;
+    bool treated() const { return m_drops == 100; }
     void take() override;
     void began() override;
     void move() override;

@@ -184,6 +184,8 @@ Playarea3Plucker::Playarea3Plucker(ToolStage* stage, InjuredFace& face)
     m_hitBox = hitBox(&layer(), kToolZ, 0.3f);
 }
 
+Node* Playarea3Plucker::guideStep() const { return m_hair != 0 ? m_plucker : nullptr; }
+
 void Playarea3Plucker::park() {
     stopAndPark({m_plucker, m_hitBox});
     m_hair = 0;

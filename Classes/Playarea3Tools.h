@@ -64,6 +64,8 @@ public:
     void move() override;
     void release() override;
     void putBack() override;
+    // Clamped on a hair, it is tapped three times.
+    sprig::Node* guideStep() const override;
     // Every kit press puts the plucker away and forgets its clamp.
     void park();
 

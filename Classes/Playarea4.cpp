@@ -74,18 +74,12 @@ void Playarea4::touchEndedCleanup() {
 void Playarea4::stageTouchBegan() { steamTouched = toolState == 4; }
 
 void Playarea4::guideProblems(std::vector<Guide::Problem>& left) const {
-    const Size win = Layout::windowSize();
-    auto showing = [&](const Node* n) {
-        if (!n || !n->isVisible() || n->opacity() < 10 || StageParts::isParked(n)) return false;
-        const Rect box = n->worldBoundingBox();
-        return box.midX() >= 0 && box.midX() <= win.width && box.midY() >= 0 && box.midY() <= win.height;
-    };
     Node* lather = nullptr;
     for (TovImage* b : wash.bubble)
-        if (!lather && showing(b)) lather = b;
+        if (!lather && Guide::showing(b)) lather = b;
     Node* drop = nullptr;
     for (TovImage* d : wash.drop)
-        if (!drop && showing(d)) drop = d;
+        if (!drop && Guide::showing(d)) drop = d;
     if (wash.mask && wash.mask->opacity() > 0)
         left.push_back(lather ? Guide::Problem{Guide::Lather, lather} : Guide::Problem{Guide::DirtyFace, rig.face});
     else if (lather || drop)

@@ -103,6 +103,7 @@ bool StageFrame::init() {
     // thread, so that "next" does not stall on them.
     TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::prefetchNextScene), 2.0f);
     guide = Guide::create(this, [this] { return guideTarget(); });
+    if (guide) guide->setDragTo([this](const Node* target) { return guideDragTo(target); });
     return true;
 }
 
@@ -457,7 +458,8 @@ Node* StageFrame::guideTarget() {
     v.kitOpen = kitState == 2;
     v.kitButton = kitButton;
     v.nextButton = nextButton;
-    v.firstStep = guideFirstStep();
+    v.firstStep = held ? held->guideStep() : nullptr;
+    if (!v.firstStep) v.firstStep = guideFirstStep();
     return Guide::stageTarget(v);
 }
 

@@ -143,6 +143,11 @@ protected:
     // A step of the stage's own that comes before any tool (stage 1's waiting glass, the band-aid
     // picker's designs), or null.
     virtual sprig::Node* guideFirstStep() const { return nullptr; }
+    // Where that step is dragged to (null: it is touched).
+    virtual sprig::Node* guideDragTo(const sprig::Node* step) const {
+        (void)step;
+        return nullptr;
+    }
 
     // --- smaller per-stage differences --------------------------------------------------------
     virtual void rewardPlayed() {}      // after the reward particle has started

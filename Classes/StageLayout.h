@@ -3,6 +3,7 @@
 // only what differs.
 #pragma once
 #include "CharacterLayer.h"
+#include "Guide.h"
 #include "sprig/Types.h"
 
 // How one settings button leaves the stage. The defaults are stage 1's "next".
@@ -70,7 +71,7 @@ struct StageLayout {
     int toolHints[5] = {1, 2, 3, 4, 5};  // selectedTool and "hint%d.png" of each tool button
     // The problems each tool treats (FaceProblems::Kind and Guide::StageKind bits): the guide
     // points at the first tool in kit order whose problems are still on the face.
-    unsigned toolTreats[5] = {};
+    unsigned toolTreats[5] = {Guide::Germs, Guide::BlackDust, Guide::WaterDrops, Guide::DirtyTeeth, Guide::EarDrops};
     bool kitOpenSound = true;            // item_bunch1_display plays "Medical Box.m4a"
     float kitCloseAfterOpen = 0.7f;
     bool kitCloseSound = false;  // kit_close plays "Medical Box.m4a"

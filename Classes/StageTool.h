@@ -91,6 +91,9 @@ public:
     virtual void move() {}
     virtual void release() {}
     virtual void putBack() {}
+    // While the tool waits for taps on itself (clamped on its problem), the sprite to tap; the
+    // guide points there. Null otherwise.
+    virtual sprig::Node* guideStep() const { return nullptr; }
 
 protected:
     ToolStage& frame() const { return *m_stage; }

@@ -72,8 +72,34 @@ struct TargetCase {
 };
 std::ostream& operator<<(std::ostream& os, const TargetCase& c) { return os << c.name; }
 
+// Stage 1's kit, and the brush's strokes that show every teeth bubble of character 1 (its head
+// sits this far from the finger), after which the glass waits at the right edge.
+Point stage1Tool(int k) {
+    const double x[5] = {-170, -70, 30, 150, 265};
+    return offset(x[k - 1], -430);
+}
+std::string brushTheTeeth() {
+    const Point bubbles[10] = {{203, 357}, {218, 344}, {234, 356}, {357, 380}, {266, 360},
+                               {279, 344}, {288, 361}, {248, 346}, {311, 366}, {319, 350}};
+    std::vector<Point> path;
+    for (const Point& b : bubbles)
+        for (int i = 0; i < 52; ++i) path.push_back(minus(canvas(b), {-200 * kW / 768, -30 * kH / 1024}));
+    return "wait 1.5\n" + tapAt(stage1Tool(4)) + "wait 0.5\n" + pressAlong(kFree, path) + "wait 0.5\n";
+}
+
 const std::vector<TargetCase>& targetCases() {
     static const std::vector<TargetCase> cases = {
+        // Stage 1: the spray first; at a germ, the can that a tap fires; after brushing, the glass.
+        {"Stage1Fresh", "Playarea1", 1, "", "iteam_btn_1.png"},
+        {"Stage1KitClosed", "Playarea1", 1, "wait 1.5\n" + tapAt(offset(-280, -380)), "setting_close.png"},
+        {"Stage1SprayAtAGerm", "Playarea1", 1,
+         "wait 1.5\n" + tapAt(stage1Tool(1)) + "wait 0.5\n" +
+             pressAlong(kFree, {minus(canvas(191, 590), {-15 * kW / 768, 100 * kW / 768})}),
+         "germs_pest.png"},
+        {"Stage1GlassAfterBrushing", "Playarea1", 1, brushTheTeeth(), "water_glass1.png"},
+        {"Stage1DropperAtTheEar", "Playarea1", 1,
+         "wait 1.5\n" + tapAt(stage1Tool(5)) + "wait 0.5\n" + pressAlong(kFree, {canvas(579, 714)}),
+         "droper_1.png"},
         // Stage 2: the kit opens by itself; its first tool's problem (red injury 4) is on the face.
         {"Stage2Fresh", "Playarea2", 2, "", "iteam_btn_6.png"},
         {"Stage2KitClosed", "Playarea2", 2, "wait 1.5\n" + tapAt(kKitButton), "setting_close.png"},
