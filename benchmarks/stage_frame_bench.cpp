@@ -11,6 +11,9 @@
 // time of filling that many screens with one opaque picture in as few draws as possible, the
 // rasteriser's floor for that much blending; rawfill_split_ms the same area in as many draws as
 // the stage frame makes ("draws"), so the two differ by what merging draws (an atlas) could save.
+// The floors (floor_opaque_screen_ms, floor_clear_ms, floor_memcpy_ms) are measured in the same
+// run; opaque_screens_x is the median frame in opaque screens. BM_StageGlIdle: the same figures
+// with no finger down.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -169,6 +173,68 @@ double rawFill(sprig::Renderer& renderer, double screens, int draws) {
     return ms[ms.size() / 2];
 }
 
+// The floors of a frame on this GL, each the median of 60 waited-for frames at 640 x 960: one
+// opaque screen (the frame's clear and one full-screen textured quad with blending off: the least
+// a frame that shows a full-screen picture can cost), a clear alone, and memory bandwidth (one
+// screen's bytes copied by the CPU, the least any way of producing a frame can cost).
+struct Floors {
+    double opaqueScreen, clear, memcpy;
+};
+
+Floors floors(sprig::Renderer& renderer) {
+    sprig::Image img;
+    img.width = 640;
+    img.height = 960;
+    img.premultiplied = true;
+    img.rgba.resize(size_t(img.width) * img.height * 4);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7);
+    sprig::RefPtr<sprig::Texture> tex = sprig::Texture::create(img);
+    const float w = 320, h = 480;
+    const sprig::Vertex q[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
+                                {w, 0, 1, 1, 255, 255, 255, 255},
+                                {0, h, 0, 0, 255, 255, 255, 255},
+                                {w, h, 1, 0, 255, 255, 255, 255}};
+    auto median = [&](bool quad) {
+        std::vector<double> ms;
+        uint8_t px[4];
+        for (int frame = 0; frame < 60; ++frame) {
+            auto t0 = Clock::now();
+            renderer.beginTarget(0, 0, 0, 640, 960, w, h);
+            renderer.clear({0, 0, 0, 1});
+            if (quad) renderer.drawQuad(tex.get(), sprig::Renderer::kBlendOff, q);
+            renderer.endTarget();
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        return figures(ms).median;
+    };
+    Floors f{};
+    f.opaqueScreen = median(true);
+    f.clear = median(false);
+    std::vector<uint8_t> to(img.rgba.size());
+    std::vector<double> ms;
+    for (int i = 0; i < 60; ++i) {
+        auto t0 = Clock::now();
+        std::memcpy(to.data(), img.rgba.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    f.memcpy = figures(ms).median;
+    tex = nullptr;
+    sprig::AutoreleasePool::instance().drain();
+    return f;
+}
+
+void putFloors(benchmark::State& state, sprig::Renderer& gl, double medianMs) {
+    sprig::Renderer::setCurrent(&gl);
+    const Floors f = floors(gl);
+    state.counters["floor_opaque_screen_ms"] = f.opaqueScreen;
+    state.counters["floor_clear_ms"] = f.clear;
+    state.counters["floor_memcpy_ms"] = f.memcpy;
+    state.counters["opaque_screens_x"] = medianMs / f.opaqueScreen;
+}
+
 void BM_StageGlFrame(benchmark::State& state) {
     setUp();
     auto ctx = glContextOrSkip(state);
@@ -187,11 +253,37 @@ void BM_StageGlFrame(benchmark::State& state) {
         state.counters["draws"] = draws;
         state.counters["rawfill_ms"] = rawFill(gl, screens, 0);
         state.counters["rawfill_split_ms"] = rawFill(gl, screens, draws);
+        putFloors(state, gl, frame.median);
         sprig::Renderer::setCurrent(nullptr);
         sprig::TextureCache::instance().removeAllTextures();  // before the device goes
     }
 }
 BENCHMARK(BM_StageGlFrame)->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Each stage with character 1 idling, no finger down: 300 frames after the kit has opened.
+void BM_StageGlIdle(benchmark::State& state) {
+    setUp();
+    auto ctx = glContextOrSkip(state);
+    if (!ctx) return;
+    for (auto _ : state) {
+        sprig::Renderer gl(sprig::createGlesDevice(ctx->screenTarget()));
+        sprig::Director& d = sprig::Director::instance();
+        useRenderer(gl);
+        var_select_char = 1;
+        d.runWithScene(stageScene(int(state.range(0))));
+        for (int i = 0; i < 120; ++i) d.mainLoop(false);
+        std::vector<double> ms;
+        for (int i = 0; i < 300; ++i) ms.push_back(timedFrame(true));
+        closeScene();
+        const Figures frame = figures(ms);
+        state.counters["median_ms"] = frame.median;
+        state.counters["worst_ms"] = frame.worst;
+        putFloors(state, gl, frame.median);
+        sprig::Renderer::setCurrent(nullptr);
+        sprig::TextureCache::instance().removeAllTextures();
+    }
+}
+BENCHMARK(BM_StageGlIdle)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -96,6 +96,11 @@ public:
     // which zero texels change nothing; otherwise, or for a quad that is not a parallelogram over
     // an axis-aligned texture rectangle, the quad as it is. False when nothing of it can show.
     static bool trimQuad(const Texture& tex, BlendFunc blend, const Vertex in[4], Vertex out[4]);
+    // Source replaces target: the device draws it with blending off.
+    static constexpr BlendFunc kBlendOff{BlendFunc::ONE, BlendFunc::ZERO};
+    // The blend a quad of tex is drawn with: kBlendOff where "over"
+    // would give the same pixels (an opaque picture at full alpha), otherwise blend itself.
+    static BlendFunc opaqueBlend(const Texture& tex, BlendFunc blend, const Vertex quad[4]);
 
     // Replace or free a texture of this renderer's device, first drawing any pending batch that
     // uses it, so quads submitted earlier show the old pixels.

@@ -46,13 +46,15 @@ struct TexelBox {
 // kept inside the image: linear filtering outside it samples only zero texels, which leave the
 // picture under them unchanged. Empty for an image with no such texel.
 TexelBox visibleTexels(const Image& image);
+// Every texel fully opaque (false for an empty image).
+bool opaqueTexels(const Image& image);
 
 class Texture : public Ref {
 public:
     // Takes the pixels over. Autoreleased.
     static Texture* create(Image image, std::string key = {});
-    // The same, with the visible box already found (by a decoding thread).
-    static Texture* create(Image image, std::string key, const TexelBox& visible);
+    // The same, with the visible box and opacity already found (by a decoding thread).
+    static Texture* create(Image image, std::string key, const TexelBox& visible, bool opaque);
     ~Texture() override;
 
     int pixelsWide() const { return m_image.width; }
@@ -73,6 +75,10 @@ public:
     // image for pictures whose pixels change later and for GPU-only textures. The renderer trims
     // quads to it so that the rasteriser skips the transparent margins of a picture.
     const TexelBox& visibleBox() const { return m_visible; }
+    // Every texel is fully opaque, found once when the texture is made (false for GPU-only
+    // textures and pictures whose pixels change later): drawn over with full colour, such a
+    // picture replaces what is under it, and the renderer draws it with blending off.
+    bool opaque() const { return m_opaque; }
 
     // GPU texture name, uploading the pixels on first use (and again after setPixelsChanged, or
     // when a new renderer replaced the one that held it). 0 when nothing can be drawn: no current
@@ -92,6 +98,7 @@ public:
     void setPixelsChanged() {
         m_dirty = true;
         m_visible = {0, 0, m_image.width, m_image.height};
+        m_opaque = false;
     }
 
     // Live Texture objects in the process; soak tests sample it to find leaks.
@@ -108,6 +115,7 @@ private:
     uint64_t m_owner = 0;  // serial of the Renderer whose device holds m_handle (0: none)
     bool m_dirty = true;
     bool m_gpuOnly = false;
+    bool m_opaque = false;
     bool m_reloadable = false;
     bool m_reloadFailed = false;  // reported once
 };

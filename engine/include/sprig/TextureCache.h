@@ -66,7 +66,7 @@ private:
 
     // Evicts unused textures, least recently used first, until `incoming` more bytes fit.
     bool makeRoom(size_t incoming);
-    Texture* insert(const std::string& path, Image img, const TexelBox* visible);
+    Texture* insert(const std::string& path, Image img, const TexelBox* visible, bool opaque);
     void uploadPrefetched(Renderer& r);
 
     std::map<std::string, Entry> m_textures;

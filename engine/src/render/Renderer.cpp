@@ -190,9 +190,21 @@ bool Renderer::trimQuad(const Texture& tex, BlendFunc blend, const Vertex in[4],
     return true;
 }
 
+// "Over" (premultiplied or straight) of a fully opaque source is the source itself: the same
+// pixels with blending off, which spares the rasteriser reading the target.
+BlendFunc Renderer::opaqueBlend(const Texture& tex, BlendFunc blend, const Vertex quad[4]) {
+    if (!tex.opaque() || blend.dst != BlendFunc::ONE_MINUS_SRC_ALPHA ||
+        (blend.src != BlendFunc::ONE && blend.src != BlendFunc::SRC_ALPHA))
+        return blend;
+    for (int i = 0; i < 4; ++i)
+        if (quad[i].a != 255) return blend;
+    return kBlendOff;
+}
+
 void Renderer::drawQuad(Texture* tex, BlendFunc blend, const Vertex quad[4]) {
     uint32_t handle = tex ? tex->gpuHandle() : 0;
     if (tex && handle == 0) return;  // an empty or unusable texture draws nothing, not a white box
+    if (tex) blend = opaqueBlend(*tex, blend, quad);
     Vertex trimmed[4];
     if (tex && !trimQuad(*tex, blend, quad, trimmed)) {
         ++m_stats.quads;  // submitted, but nothing of it can show

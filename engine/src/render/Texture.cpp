@@ -55,20 +55,31 @@ TexelBox visibleTexels(const Image& img) {
     return {std::max(0, x0 - 1), std::max(0, y0 - 1), std::min(w, x1 + 1), std::min(h, y1 + 1)};
 }
 
+bool opaqueTexels(const Image& img) {
+    const size_t n = size_t(std::max(img.width, 0)) * size_t(std::max(img.height, 0));
+    if (n == 0 || img.rgba.size() != n * 4) return false;
+    const uint8_t* px = img.rgba.data();
+    for (size_t i = 3; i < n * 4; i += 4)
+        if (px[i] != 255) return false;  // most pictures stop at their first corner
+    return true;
+}
+
 Texture* Texture::create(Image image, std::string key) {
     auto* t = new Texture();
     t->m_image = std::move(image);
     t->m_key = std::move(key);
     t->m_visible = visibleTexels(t->m_image);
+    t->m_opaque = opaqueTexels(t->m_image);
     t->autorelease();
     return t;
 }
 
-Texture* Texture::create(Image image, std::string key, const TexelBox& visible) {
+Texture* Texture::create(Image image, std::string key, const TexelBox& visible, bool opaque) {
     auto* t = new Texture();
     t->m_image = std::move(image);
     t->m_key = std::move(key);
     t->m_visible = visible;
+    t->m_opaque = opaque;
     t->autorelease();
     return t;
 }

@@ -17,6 +17,7 @@ namespace sprig {
 namespace {
 
 size_t pixelBytes(int w, int h) { return size_t(w) * size_t(h) * 4; }
+size_t pixelBytes(const Image& img) { return pixelBytes(img.width, img.height); }
 
 // Uploads of prefetched pictures, per frame: enough to have a scene's pictures on the GPU within
 // a second or so of frames, little enough that a frame never waits long on them.
@@ -33,8 +34,9 @@ struct TextureCache::Prefetcher {
         uint64_t round = 0;   // the prefetch() call that asked for it last
     };
     struct Ready {
-        Image image;
+        Image image;  // its pixels are dropped once uploaded ahead (the file has them)
         TexelBox visible;
+        bool opaque = false;
         uint32_t handle = 0;  // an upload made ahead, by the renderer of `owner`
         uint64_t owner = 0;
         uint64_t round = 0;
@@ -77,14 +79,17 @@ struct TextureCache::Prefetcher {
             bool ok = false;
             try {
                 ok = r.image.loadPng(job.path);
-                if (ok) r.visible = visibleTexels(r.image);
+                if (ok) {
+                    r.visible = visibleTexels(r.image);
+                    r.opaque = opaqueTexels(r.image);
+                }
             } catch (const std::bad_alloc&) {
                 ok = false;  // the main thread decodes it on the spot and reports what it finds
             }
             lock.lock();
             decoding.clear();
             if (ok && !stop) {
-                heldBytes += r.image.rgba.size();
+                heldBytes += pixelBytes(r.image);
                 r.round = job.round;
                 ready.emplace(job.path, std::move(r));
             }
@@ -129,7 +134,7 @@ struct TextureCache::Prefetcher {
                 if (it->second.round < r && (oldest == ready.end() || it->second.round < oldest->second.round))
                     oldest = it;
             if (oldest == ready.end()) return false;
-            heldBytes -= oldest->second.image.rgba.size();
+            heldBytes -= pixelBytes(oldest->second.image);
             Renderer* rd = Renderer::current();
             if (oldest->second.handle && rd && rd->serial() == oldest->second.owner)
                 rd->releaseTexture(oldest->second.handle);
@@ -153,7 +158,7 @@ struct TextureCache::Prefetcher {
         auto it = ready.find(path);
         if (it == ready.end()) return false;
         out = std::move(it->second);
-        heldBytes -= out.image.rgba.size();
+        heldBytes -= pixelBytes(out.image);
         ready.erase(it);
         return true;
     }
@@ -166,7 +171,7 @@ struct TextureCache::Prefetcher {
         done.wait(lock, [&] { return decoding.empty(); });
         Renderer* r = Renderer::current();
         for (auto& [path, entry] : ready) {
-            heldBytes -= entry.image.rgba.size();
+            heldBytes -= pixelBytes(entry.image);
             if (entry.handle && r && r->serial() == entry.owner) r->releaseTexture(entry.handle);
         }
         ready.clear();
@@ -199,9 +204,9 @@ bool TextureCache::makeRoom(size_t incoming) {
     return true;
 }
 
-Texture* TextureCache::insert(const std::string& path, Image img, const TexelBox* visible) {
-    const size_t bytes = img.rgba.size();
-    Texture* t = visible ? Texture::create(std::move(img), path, *visible) : Texture::create(std::move(img), path);
+Texture* TextureCache::insert(const std::string& path, Image img, const TexelBox* visible, bool opaque) {
+    const size_t bytes = pixelBytes(img);
+    Texture* t = visible ? Texture::create(std::move(img), path, *visible, opaque) : Texture::create(std::move(img), path);
     t->setReloadable(true);  // once on the GPU, the decoded copy goes; a new GL context decodes it again
     m_textures[path] = {t, bytes, ++m_useClock};
     m_bytes += bytes;
@@ -237,7 +242,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     if (prefetched) {
-        Texture* t = insert(path, std::move(pre.image), &pre.visible);
+        Texture* t = insert(path, std::move(pre.image), &pre.visible, pre.opaque);
         Renderer* r = Renderer::current();
         if (pre.handle && r && r->serial() == pre.owner) t->adoptGpuCopy(pre.handle, pre.owner);
         return t;
@@ -257,7 +262,7 @@ Texture* TextureCache::addImage(const std::string& name) {
                     img.height, m_budget >> 20);
         return nullptr;
     }
-    return insert(path, std::move(img), nullptr);
+    return insert(path, std::move(img), nullptr, false);
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
@@ -301,11 +306,15 @@ void TextureCache::uploadPrefetched(Renderer& r) {
     std::lock_guard<std::mutex> lock(m_prefetch->mutex);
     for (auto& [path, entry] : m_prefetch->ready) {
         if (entry.handle && entry.owner == r.serial()) continue;
-        const Image& img = entry.image;
+        Image& img = entry.image;
+        // Pixels dropped after an upload for a renderer since replaced: decoded again when asked for.
+        if (img.rgba.size() != pixelBytes(img)) continue;
         if (uploaded > 0 && uploaded + img.rgba.size() > kUploadBytesPerFrame) break;
         entry.handle = r.device().createTexture(img.width, img.height, img.rgba.data());
         entry.owner = entry.handle ? r.serial() : 0;
         uploaded += img.rgba.size();
+        // The GPU holds them now; the picture's file has them for a lost context.
+        if (entry.handle) std::vector<uint8_t>().swap(img.rgba);
         if (uploaded >= kUploadBytesPerFrame) break;
     }
 }

@@ -224,6 +224,17 @@ void GlesDevice::clear(Color4F c) {
 
 void GlesDevice::setBlend(BlendFunc blend) {
     if (m_blendKnown && blend == m_blend) return;
+    // Source over nothing: the same pixels without reading the target.
+    const bool off = blend == Renderer::kBlendOff;
+    if (!m_blendKnown || off != (m_blend == Renderer::kBlendOff)) {
+        if (off)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+    }
+    m_blend = blend;
+    m_blendKnown = true;
+    if (off) return;
     // Over an offscreen target that starts transparent, the picture's alpha must come out as
     // "over" (As + Ad(1 - As)); blending alpha with straight-alpha factors would square it. Any
     // other pair is what the game asked for, alpha included: an eraser's (zero, one minus source
