@@ -5,8 +5,9 @@ needs them, the app's manifest and icons, and the service worker named by the bu
 usage: packs.py --bundle DIR --assets DIR --fonts DIR --icons DIR --web DIR --classes DIR
 
 Parts (packs/NAME-HASH.bin, each file's bytes one after another; packs.js lists what is where):
-  title    what the title shows: the page waits for it, then starts the game
-  select   what the character selection and the story card show and play, the music
+  title    what the title shows and the music (the game asks for it at launch, and a sound whose
+           file is not there is not played): the page waits for it, then starts the game
+  select   what the character selection and the story card show and play
   voice-XX the spoken clips of language XX (a two-letter folder of the pack)
   stages   everything else
 The page fetches the title first, the others while the child is on the title: select, the voices
@@ -82,9 +83,9 @@ def main():
             parts["select" if name == "fonts.list" else "stages"].append(path)
         elif folder and LANGUAGE_FOLDER.match(folder):
             parts.setdefault("voice-" + folder, []).append(path)
-        elif name in title and name not in music:
+        elif name in title or name in music:
             parts["title"].append(path)
-        elif name in select or name in music:
+        elif name in select:
             parts["select"].append(path)
         else:
             parts["stages"].append(path)

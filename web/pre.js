@@ -47,11 +47,10 @@
 
   // --- the pack in parts -------------------------------------------------------------------
   var packs = window.mellowtuskPacks || [];
-  var byName = {}, coming = {};
+  var byName = {};
   packs.forEach(function (p) {
     p.received = 0;
     byName[p.name] = p;
-    p.files.forEach(function (f) { coming[f[0]] = p; });
   });
   var langAt = args.indexOf('--lang');
   var language = langAt >= 0 ? args[langAt + 1] : 'en';
@@ -99,12 +98,9 @@
       var path = f[0], dir = path.slice(0, path.lastIndexOf('/'));
       FS.mkdirTree(dir);
       FS.writeFile(path, new Uint8Array(buffer, f[1], f[2]));
-      delete coming[path];
     });
     state.packs[p.name] = true;
-    if (Module.sprigAudio && Module.sprigAudio.arrived) Module.sprigAudio.arrived();
   }
-  Module.mtFileComing = function (path) { return !!coming[path]; };
   // The parts a scene's files are in: the title's own, the selection's (the story card shares
   // it), and for every other scene all but the voices.
   function partsOf(scene) {

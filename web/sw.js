@@ -9,8 +9,11 @@ const BUILD = '@BUILD@';
 const CACHE = 'mellowtusk-' + BUILD;
 const FILES = @FILES@;
 
+// The pack's parts are named by their content, so the browser's own copies (the page has just
+// fetched them) are the right ones; the page and the program are fetched anew.
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES.map(f => new Request(f, { cache: 'reload' })))));
+  const request = f => new Request(f, { cache: f.startsWith('packs/') ? 'default' : 'reload' });
+  event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES.map(request))));
 });
 
 self.addEventListener('activate', event => {

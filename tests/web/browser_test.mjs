@@ -330,9 +330,20 @@ let blackShare = null;
   const backToTitle = await waitFor(() => sceneOpened(lines, 'HelloWorld', mark));
   await page.waitForTimeout(300);
   const after = await page.evaluate(() => ({ url: location.href, back: window.mellowtusk.back, ended: window.mellowtusk.done }));
-  const okBack = selected && backToTitle && after.back === 1 && !after.ended && after.url.startsWith(base);
+  // Escape is the back key too.
+  await page.waitForTimeout(2000);
+  let mark2 = lines.length;
+  await page.touchscreen.tap(x, y);
+  const selectedAgain = await waitFor(() => sceneOpened(lines, 'Lvel_screen', mark2));
+  await page.waitForTimeout(1000);
+  mark2 = lines.length;
+  await page.keyboard.press('Escape');
+  const escaped = await waitFor(() => sceneOpened(lines, 'HelloWorld', mark2));
+  const okBack = selected && backToTitle && after.back === 1 && !after.ended && after.url.startsWith(base) &&
+    selectedAgain && escaped;
   console.log(`${okBack ? 'ok  ' : 'FAIL'} back gesture: the selection ${selected ? 'opens' : 'does not open'} by touch;` +
-    ` history back ${backToTitle ? 'shows the title' : 'does not show the title'}, the page stays (${after.url.replace(/.*\//, '')})`);
+    ` history back ${backToTitle ? 'shows the title' : 'does not show the title'}, the page stays (${after.url.replace(/.*\//, '')});` +
+    ` Escape ${selectedAgain && escaped ? 'steps back too' : 'does not step back'}`);
   if (!okBack) failures.push('back gesture');
 
   // Hidden, the game goes to the background (sounds paused, the clock stopped); shown, it comes back.
@@ -440,12 +451,16 @@ let throttled = null;
   release();
   const opened = await waitFor(() => sceneOpened(lines, 'Lvel_screen'), 40000);
   const waitedMs = Date.now() - tapped;
+  // The tap started the sound: the music plays.
+  const music = await page.waitForFunction(() => !!(Module.sprigAudio.music && Module.sprigAudio.music.path), null,
+    { timeout: 5000 }).then(() => true, () => false);
   await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(work, 'phone-selection-after-wait.png') });
   const missing = lines.filter(l => /ASSET:/.test(l));
-  const ok = opened && waiting && bar.shown && !bar.selectIn && !missing.length && !problems.length;
+  const ok = opened && waiting && bar.shown && !bar.selectIn && music && !missing.length && !problems.length;
   console.log(`${ok ? 'ok  ' : 'FAIL'} slow link: a tap on play before the selection's pictures came` +
     ` ${waiting && bar.shown ? 'waits with the loading bar shown' : 'does not wait with the loading bar'}, the selection ${opened ? `opens ${(waitedMs / 1000).toFixed(1)} s later` : 'does not open'};` +
+    ` the music ${music ? 'plays' : 'does not play'};` +
     ` missing pictures: ${missing.join('; ') || 'none'}`);
   if (problems.length) console.log('       page: ' + problems.join('; '));
   if (!ok) failures.push('slow link');

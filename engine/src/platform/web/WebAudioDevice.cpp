@@ -4,8 +4,7 @@
 //
 // Browsers keep an audio context suspended until the page is touched. Until the first touch,
 // click or key, effects are dropped (they would all sound at once when audio starts) and the
-// music asked for last is remembered; it starts with the audio. Music whose file the page is
-// still fetching starts when the file has come; an effect whose file is still coming is dropped.
+// music asked for last is remembered; it starts with the audio.
 #include <emscripten.h>
 
 #include "sprig/Log.h"
@@ -41,9 +40,7 @@ EM_JS(int, sprig_audio_init, (), {
             try {
                 bytes = FS.readFile(path);
             } catch (e) {
-                // A file the page is still fetching is asked for again when it has come (the
-                // music: see arrived); one that is not coming stays silent.
-                if (!(Module.mtFileComing && Module.mtFileComing(path))) A.failed[path] = true;
+                A.failed[path] = true;
                 return;
             }
             A.decoding[path] = [];
@@ -98,8 +95,6 @@ EM_JS(int, sprig_audio_init, (), {
         m.paused = true;
         m.src.stop();
     };
-    // The page calls this when more of the pack has come: music asked for before starts now.
-    A.arrived = function() { A.startMusic(); };
     var start = function() {
         if (A.ctx.state !== 'running') A.ctx.resume();
         if (A.started) return;
