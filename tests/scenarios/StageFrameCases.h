@@ -116,58 +116,39 @@ inline const StageCase kStage2{.scene = "Playarea2",
                                .profileSeed = {"5", "5"},
                                .glide = {0.005, 0.005, 0.003},
                                .touchStopsBreathing = false};
-inline const StageCase kStage3{
-    .scene = "Playarea3",
-    .before = "Playarea2",
-    .entry = "ProgressRadialClockwise 0.5 Playarea3",
-    .next = "ProgressRadialClockwise 0.5 Playarea4",
-    .toolCount = 4,
-    .firstToolImage = 10,
-    .kitX = -260,
-    .kitScale = 1.0,
-    .toolScale = 1.0,
-    .toolsClosedX = -300,
-    .nextAt = {250, 345},
-    .hasPrevious = true,
-    .foodY = 200,
-    .hunger = 15,
-    .earScale = 0.7,
-    .musicOn = 1.0,
-    .menuTransition = "SlideInLeft 0.5 Lvel_screen",
-    .shots = "stage3",
-    .kit = {.opening = 0.2, .openSound = false, .settleSound = true, .pressSounds = 2},
-    .ear2Away = kEar2AwayStage3,
-    .profileSeed = {"2", "4"},
-    .glide = {0.005, 0.005, 0.003},
-    .touchStopsBreathing = false};
-inline const StageCase kStage4{.scene = "Playarea4",
-                               .before = "Playarea3",
-                               .entry = "ProgressRadialClockwise 0.5 Playarea4",
-                               .next = "ProgressRadialClockwise 0.5 give_me_high_five",
-                               .toolCount = 4,
-                               .firstToolImage = 14,
-                               .kitX = -260,
-                               .kitScale = 1.0,
-                               .toolScale = 1.0,
-                               .toolsClosedX = -300,
-                               .nextAt = {250, 345},
-                               .hasPrevious = true,
-                               .foodY = 200,
-                               .hunger = 15,
-                               .earScale = 0.7,
-                               .musicOn = 0.5,
-                               .menuTransition = "SlideInLeft 0.5 Lvel_screen",
-                               .shots = "stage4",
-                               .kit = {.opening = 0.2,
-                                       .closing = 0.7,
-                                       .openSound = false,
-                                       .settleSound = true,
-                                       .buttonCloseSound = false},
-                               .ear2Away = kEar2AwayStage4,
-                               .profileSeed = {"9", "9"},
-                               .strokeBreath = 1.01,
-                               .glide = {0.005, 0.005, 0.003},
-                               .touchStopsBreathing = false};
+// Stages 3 and 4 are the stage before with their differences.
+inline const StageCase kStage3 = [] {
+    StageCase s = kStage2;
+    s.scene = "Playarea3";
+    s.before = "Playarea2";
+    s.entry = "ProgressRadialClockwise 0.5 Playarea3";
+    s.next = "ProgressRadialClockwise 0.5 Playarea4";
+    s.firstToolImage = 10;
+    s.musicOn = 1.0;
+    s.shots = "stage3";
+    s.kit = {.opening = 0.2, .openSound = false, .settleSound = true, .pressSounds = 2};
+    s.ear2Away = kEar2AwayStage3;
+    s.profileSeed[0] = "2";
+    s.profileSeed[1] = "4";
+    return s;
+}();
+inline const StageCase kStage4 = [] {
+    StageCase s = kStage3;
+    s.scene = "Playarea4";
+    s.before = "Playarea3";
+    s.entry = "ProgressRadialClockwise 0.5 Playarea4";
+    s.next = "ProgressRadialClockwise 0.5 give_me_high_five";
+    s.firstToolImage = 14;
+    s.musicOn = 0.5;
+    s.shots = "stage4";
+    s.kit = {
+        .opening = 0.2, .closing = 0.7, .openSound = false, .settleSound = true, .buttonCloseSound = false};
+    s.ear2Away = kEar2AwayStage4;
+    s.profileSeed[0] = "9";
+    s.profileSeed[1] = "9";
+    s.strokeBreath = 1.01;
+    return s;
+}();
 // Every stage that exists; a new stage joins with one line.
 inline const StageCase kStages[] = {kStage1, kStage2, kStage3, kStage4};
 

@@ -1,6 +1,5 @@
-// Pictures in scenario tests: a PNG read as 8-bit RGB (screenshots, the saved picture), written
-// back as small as zlib makes it, and two pictures compared the way the reference and browser
-// tests judge them.
+// Pictures in scenario tests: a PNG read as 8-bit RGB (screenshots, the saved picture) or written,
+// and two pictures compared the way the reference and browser tests judge them.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@ struct Picture {
 
 // Empty when the file is missing or not a readable PNG.
 Picture readPng(const std::string& path);
-// Writes an 8-bit RGB PNG at zlib's strongest setting with every row filter tried; false on failure.
+// Writes an 8-bit RGB PNG (libpng's own choice of filters and zlib level); false on failure.
 bool writePng(const std::string& path, const Picture& picture);
 
 // How far apart two pictures of the same size are: the mean difference over every channel of
