@@ -37,6 +37,8 @@ const int AppDelegate::kEffectCount = int(sizeof(kEffects) / sizeof(kEffects[0])
 
 bool AppDelegate::applicationDidFinishLaunching() {
     SoundEngine& sound = SoundEngine::instance();
+    // The voices speak the game's language from the first clip on.
+    sound.setClipLanguage(voiceFolder(languageNumber()));
     for (int i = 0; i < kEffectCount; ++i) sound.preloadEffect(kEffects[i]);
 
     Director& director = Director::instance();
@@ -76,11 +78,18 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 int AppDelegate::getCurrentLanguage() {
+    logLine("value of var_get_key is=%d", UserDefault::instance().integerForKey("LanguageTag", 0));
+    int number = languageNumber();
+    // The host may have changed the setting since launch: the voices follow what the texts show.
+    SoundEngine::instance().setClipLanguage(voiceFolder(number));
+    return number;
+}
+
+int AppDelegate::languageNumber() {
     const std::string& code = Platform::instance().currentLanguage();
     UserDefault& defaults = UserDefault::instance();
     int manual = defaults.integerForKey("IsSeTLanguageManually", 0);
     int tag = defaults.integerForKey("LanguageTag", 0);
-    logLine("value of var_get_key is=%d", tag);
     if (manual == 1) {
         static const int kByTag[] = {1, 2, 4, 5, 6, 7, 8, 14, 10, 13, 0};
         if (tag >= 0 && tag <= 10) return kByTag[tag];
@@ -93,4 +102,18 @@ int AppDelegate::getCurrentLanguage() {
     for (auto& e : kByCode)
         if (code == e.code) return e.number;
     return 0;
+}
+
+// The pack's folder of spoken clips for a language number: the seven languages the texts are
+// written in; the others, English among them, hear the English clips.
+const char* AppDelegate::voiceFolder(int languageNumber) {
+    switch (languageNumber) {
+        case 1: return "zh";
+        case 2: return "fr";
+        case 5: return "es";
+        case 6: return "ru";
+        case 8: return "ja";
+        case 10: return "ar";
+        default: return "";
+    }
 }

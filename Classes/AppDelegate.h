@@ -28,6 +28,9 @@ public:
     // The language number the title, story card and high-five scene choose by: the system
     // language, unless the host stored a manual choice in the user defaults.
     static int getCurrentLanguage();
+    // The same number without the log line, and the voice folder a number speaks from.
+    static int languageNumber();
+    static const char* voiceFolder(int languageNumber);
     // The effects preloaded at launch, in launch order.
     static const char* const kEffects[];
     static const int kEffectCount;

@@ -226,9 +226,14 @@ void paintPaintPanel(ImageCtx& c) {
                                                hex(0x8a5a35, 0.35));
     } else {
         candy(cr, hex(0xfff3d6), 4, H - 4, 4);
+        // The strip's well is a deep blue, so the white brushes, the pencils and the stickers (each
+        // with its white rim) stand out at a glance.
         roundRectPath(cr, 18, 16, W - 36, H - 32, 20);
-        setColor(cr, hex(0xffd8a8, 0.6));
-        cairo_fill(cr);
+        fillSoft(cr, hex(0x3b5bdb), 16, H - 16);
+        roundRectPath(cr, 18, 16, W - 36, H - 32, 20);
+        setColor(cr, hex(0x1c2a6b, 0.6));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
     }
 }
 
@@ -379,8 +384,33 @@ void paintPencil(ImageCtx& c) {
         cairo_fill(cr);
         return;
     }
-    // Overlay: outlines, the bare wood of the cone and shading; the lead tip and body stay clear
-    // so the tinted pencil underneath shows through.
+    // Overlay: a white rim and a soft shadow around the whole pencil (so it reads on any strip),
+    // outlines, the bare wood of the cone and shading; the lead tip and body stay clear so the
+    // tinted pencil underneath shows through.
+    auto silhouette = [&] {
+        pencilPath(cr, W, H, tipY);
+        cairo_move_to(cr, x0, tipY + 2);
+        cairo_line_to(cr, W / 2, H * 0.04);
+        cairo_line_to(cr, x1, tipY + 2);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2);
+    silhouette();
+    setColor(cr, hex(0x281a38, 0.35));
+    cairo_set_line_width(cr, 9);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    silhouette();
+    setColor(cr, hex(0xffffff));
+    cairo_set_line_width(cr, 8);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    silhouette();
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     pencilPath(cr, W, H, tipY);
     setColor(cr, ink);
     cairo_set_line_width(cr, 3);
@@ -405,7 +435,39 @@ void paintPencil(ImageCtx& c) {
     cairo_fill(cr);
 }
 
+namespace {
+void drawEraser(ImageCtx& c);
+void drawRainbowPencil(ImageCtx& c);
+void drawClipArt(ImageCtx& c);
+}  // namespace
+
 void paintEraser(ImageCtx& c) {
+    paintWithRim(c.cr, [&] { drawEraser(c); }, 3, hex(0xffffff), 2);
+}
+
+void paintRainbowPencil(ImageCtx& c) {
+    paintWithRim(c.cr, [&] { drawRainbowPencil(c); }, 3, hex(0xffffff), 2);
+}
+
+void paintClipArt(ImageCtx& c) {
+    // Stickers: a white rim and a shadow like a real sticker's, which also keeps them clear on the
+    // strip and on any picture they are dropped on. Drawn a little smaller to leave room for both.
+    paintWithRim(
+        c.cr,
+        [&] {
+            cairo_save(c.cr);
+            cairo_translate(c.cr, c.w / 2, c.h / 2);
+            cairo_scale(c.cr, 0.88, 0.88);
+            cairo_translate(c.cr, -c.w / 2, -c.h / 2);
+            drawClipArt(c);
+            cairo_restore(c.cr);
+        },
+        4, hex(0xffffff), 3);
+}
+
+namespace {
+
+void drawEraser(ImageCtx& c) {
     cairo_t* cr = c.cr;
     double W = c.w, H = c.h;
     cairo_save(cr);
@@ -418,7 +480,7 @@ void paintEraser(ImageCtx& c) {
     cairo_restore(cr);
 }
 
-void paintRainbowPencil(ImageCtx& c) {
+void drawRainbowPencil(ImageCtx& c) {
     cairo_t* cr = c.cr;
     double W = c.w, H = c.h, tipY;
     pencilPath(cr, W, H, tipY);
@@ -455,7 +517,7 @@ void paintRainbowPencil(ImageCtx& c) {
     cairo_stroke(cr);
 }
 
-void paintClipArt(ImageCtx& c) {
+void drawClipArt(ImageCtx& c) {
     cairo_t* cr = c.cr;
     double cx = c.w / 2, cy = c.h / 2, s = c.w * 0.42;
     Rgb ink = hex(0x3b2a5a);
@@ -659,5 +721,7 @@ void paintClipArt(ImageCtx& c) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace assetgen

@@ -240,6 +240,43 @@ void fillSoft(cairo_t* cr, const Rgb& base, double top, double bottom) {
     cairo_pattern_destroy(p);
 }
 
+void paintWithRim(cairo_t* cr, void (*draw)(cairo_t*, void*), void* arg, double rim, const Rgb& rimColor,
+                  double drop, double shadowAlpha) {
+    cairo_push_group(cr);
+    draw(cr, arg);
+    cairo_pattern_t* ink = cairo_pop_group(cr);
+    // The ink's shape spread by `radius`: the mask stamped around a circle, at full and half reach.
+    auto spread = [&](double radius, double dx, double dy) {
+        const int steps = 24;
+        for (double reach : {radius, radius * 0.5}) {
+            for (int k = 0; k < steps; ++k) {
+                double a = 2 * M_PI * k / steps;
+                cairo_save(cr);
+                cairo_translate(cr, dx + reach * std::cos(a), dy + reach * std::sin(a));
+                cairo_mask(cr, ink);
+                cairo_restore(cr);
+            }
+        }
+    };
+    if (shadowAlpha > 0) {
+        cairo_push_group(cr);
+        cairo_set_source_rgb(cr, 0.16, 0.1, 0.22);
+        spread(rim + 1.5, 0, drop);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, shadowAlpha);
+    }
+    if (rim > 0) {
+        cairo_push_group(cr);
+        setColor(cr, rimColor);
+        spread(rim, 0, 0);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
+    cairo_set_source(cr, ink);
+    cairo_paint(cr);
+    cairo_pattern_destroy(ink);
+}
+
 void fillOutlined(cairo_t* cr, const Rgb& fill, double lw, const Rgb* outline) {
     setColor(cr, fill);
     cairo_fill_preserve(cr);

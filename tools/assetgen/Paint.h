@@ -42,6 +42,15 @@ inline void fillOutlined(cairo_t* cr, const Rgb& fill, double lw, const Rgb& out
 void fillOutlinedSoft(cairo_t* cr, const Rgb& fill, double lw, double top, double bottom);
 void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double lw, const Rgb& c);
 void glossHighlight(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.45);
+// Paints what `draw` draws with a sticker's edge, so the picture reads on any background: a rim of
+// `rim` pixels of `rimColor` around all its ink and a soft shadow `drop` pixels below.
+void paintWithRim(cairo_t* cr, void (*draw)(cairo_t*, void*), void* arg, double rim, const Rgb& rimColor,
+                  double drop = 3, double shadowAlpha = 0.35);
+template <typename F>
+void paintWithRim(cairo_t* cr, F&& f, double rim, const Rgb& rimColor, double drop = 3, double shadowAlpha = 0.35) {
+    paintWithRim(
+        cr, [](cairo_t*, void* a) { (*static_cast<F*>(a))(); }, &f, rim, rimColor, drop, shadowAlpha);
+}
 
 // Buttons and panels: a pill path, the glossy "candy" fill of the current path (gradient, outline,
 // top gloss), a round button of the image's size and a four-pointed twinkle.

@@ -62,8 +62,9 @@ void cottonBall(cairo_t* cr, double w, double h, const Rgb& col, uint32_t seed) 
     ellipsePath(cr, w / 2, h / 2, w * 0.3, h * 0.3);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_path_t* p = cairo_copy_path(cr);
-    setColor(cr, darker(col, 0.35));
-    cairo_set_line_width(cr, 6);
+    // A firm grey edge: a white ball must still read on the kit's white buttons and on a pale face.
+    setColor(cr, mix(darker(col, 0.35), hex(0x495057), 0.6));
+    cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
     cairo_append_path(cr, p);
     fillSoft(cr, col, 0, h);

@@ -54,12 +54,19 @@ public:
     void setBackgroundMusicVolume(float v);
     float backgroundMusicVolume() const { return m_musicVolume; }
 
+    // The language clips are spoken in: a clip name is looked up first in the asset folder of
+    // that name ("fr/Thank_You.mp3"), then as it is. Empty (the default) plays the clips as named.
+    // Only two or three lower-case letters name a folder; anything else clears the setting.
+    void setClipLanguage(const std::string& code);
+    const std::string& clipLanguage() const { return m_clipLanguage; }
+
 private:
     SoundEngine();
     std::string resolve(const std::string& name);
     std::unique_ptr<AudioDevice> m_device;
     uint32_t m_nextHandle = 1;
     float m_effectsVolume = 1.0f, m_musicVolume = 1.0f;
+    std::string m_clipLanguage;
 };
 
 }  // namespace sprig

@@ -27,9 +27,20 @@ void SoundEngine::setDevice(std::unique_ptr<AudioDevice> d) {
     m_device->setMusicVolume(m_musicVolume);
 }
 
-// Missing clips are reported once and then play silence.
+void SoundEngine::setClipLanguage(const std::string& code) {
+    bool letters = code.size() >= 2 && code.size() <= 3;
+    for (char c : code) letters = letters && c >= 'a' && c <= 'z';
+    m_clipLanguage = letters ? code : std::string();
+}
+
+// The clip of the clip language's folder when there is one, else the clip as named. Missing clips
+// are reported once (under the name the game asked for) and then play silence.
 std::string SoundEngine::resolve(const std::string& name) {
-    std::string path = FileUtils::instance().fullPath(name);
+    FileUtils& files = FileUtils::instance();
+    std::string path;
+    if (!m_clipLanguage.empty() && !name.empty() && name.front() != '/')
+        path = files.fullPath(m_clipLanguage + "/" + name);
+    if (path.empty()) path = files.fullPath(name);
     if (path.empty()) EventLog::instance().assetMissing(name);
     return path;
 }
