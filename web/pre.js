@@ -39,6 +39,14 @@
 
   // --- the loading bar ---------------------------------------------------------------------
   var status = document.getElementById('status'), bar = document.getElementById('status-bar');
+  // The start failed (no network on a first visit): the page says so instead of loading on.
+  function showFailure(why) {
+    state.errors.push(why);
+    state.done = true;
+    if (!status) return;
+    status.hidden = false;
+    status.firstChild.textContent = 'The game could not be loaded. Check the connection and open it again.';
+  }
   function showProgress(fraction) {
     if (!status) return;
     status.hidden = fraction === null;
@@ -139,7 +147,7 @@
   Module.instantiateWasm = function (imports, done) {
     wasmBytes.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
       .then(function (r) { done(r.instance, r.module); })
-      .catch(function (e) { state.errors.push('the program could not be loaded: ' + e); state.done = true; });
+      .catch(function (e) { showFailure('the program could not be loaded: ' + e); });
     return {};
   };
   var firstParts = Promise.all(first.map(fetchPack));
@@ -155,10 +163,7 @@
     firstParts.then(function (buffers) {
       first.forEach(function (p, i) { land(p, buffers[i]); });
       removeRunDependency('mellowtusk-pack');
-    }).catch(function (e) {
-      state.errors.push('the pack could not be loaded: ' + e);
-      state.done = true;
-    });
+    }).catch(function (e) { showFailure('the pack could not be loaded: ' + e); });
     if (!test || test.persist) {
       FS.mount(IDBFS, {}, '/data');
       addRunDependency('mellowtusk-data');

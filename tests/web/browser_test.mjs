@@ -299,6 +299,7 @@ async function playButton(page) {
   return [box.x + box.width * 160 / 320, box.y + box.height * (1 - 238 / 480)];
 }
 let blackShare = null;
+const phoneStarted = Date.now();
 {
   const context = await browser.newContext(PHONE);
   const lines = [];
@@ -466,7 +467,19 @@ let throttled = null;
   if (!ok) failures.push('slow link');
   await context.close();
 }
-const testSeconds = (Date.now() - started) / 1000;
+// A first visit whose title part cannot be fetched says so on the page instead of loading on.
+{
+  const context = await browser.newContext(PHONE);
+  const { page } = await runPage(context, base, null, () => window.mellowtusk && window.mellowtusk.done,
+    { before: p => p.route('**/packs/title-*', r => r.abort()) });
+  const said = await page.evaluate(() => ({ text: document.getElementById('status').textContent,
+    shown: !document.getElementById('status').hidden, errors: window.mellowtusk.errors }));
+  const ok = said.shown && /could not be loaded/.test(said.text) && said.errors.length > 0;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} no title part: the page says "${said.text.trim()}"`);
+  if (!ok) failures.push('no title part');
+  await context.close();
+}
+const testSeconds = (Date.now() - started) / 1000, phoneSeconds = (Date.now() - phoneStarted) / 1000;
 
 // --- figures: bundle size, load time to the first title frame, stage 1 frame time ------------------
 // Each file at the top and each folder (packs/, icons/) as one.
@@ -506,7 +519,8 @@ for (const finish of [false, true]) {
 }
 await browser.close();
 server.close();
-console.log(`browser test: ${cases.length} scripts, the storage check and the input checks in ${testSeconds.toFixed(1)} s`);
+console.log(`browser test: ${cases.length} scripts, the storage check and the input checks in ${testSeconds.toFixed(1)} s` +
+  ` (the phone's checks by hand ${phoneSeconds.toFixed(1)} s of it)`);
 if (failures.length) {
   console.log(`browser test: FAILED: ${failures.join(', ')} (runs kept in ${work})`);
   process.exit(1);
