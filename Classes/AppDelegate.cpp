@@ -3,7 +3,6 @@
 #include "HelloWorld.h"
 #include "SceneDirectory.h"
 #include "SoundSwitch.h"
-#include "SoundSwitch.h"
 #include "sprig/RenderTexture.h"
 
 using namespace sprig;

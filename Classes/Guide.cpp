@@ -101,9 +101,10 @@ void Guide::show(Node* target) {
     Sprite* hand = Sprite::create(kHandImage);
     if (!hand) return;  // a missing picture is logged once by the engine; the game goes on
 
+    const Gesture gesture = m_gesture ? m_gesture(target) : Gesture{};
     const Rect box = target->worldBoundingBox();
     const Size win = Layout::windowSize();
-    const Vec2 tip{box.midX(), box.midY()};
+    const Vec2 tip = gesture.at ? *gesture.at : Vec2{box.midX(), box.midY()};
     // The hand hangs below the point, or above it near the bottom edge, and leans in from the
     // side with more room, so it always stays in the window.
     const bool fromAbove = tip.y < win.height * 0.3f;
@@ -120,8 +121,7 @@ void Guide::show(Node* target) {
 
     auto* comeIn =
         Spawn::create(EaseInOut::create(MoveTo::create(0.5f, tip + away * kNod), 2), FadeIn::create(0.4f));
-    const Node* to = m_dragTo ? m_dragTo(target) : nullptr;
-    if (to) {
+    if (const Node* to = gesture.dragTo) {
         // A drag: from the target to where it goes, lifted off there, and again from the start.
         const Rect end = to->worldBoundingBox();
         const Vec2 toTip{end.midX(), end.midY()};

@@ -18,6 +18,7 @@
 // the other scenes give their one target themselves.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,15 @@ public:
     // A guide for host's scene, watching touches from now on; null while the guide is turned
     // off. Autoreleased: the host keeps it (sprig::RefPtr) for its own life.
     static Guide* create(sprig::Node* host, Target target, Visits visits = Visits::Always);
-    // For a target that is dragged somewhere (stage 1's glass to the mouth): where to, or null
-    // for a target that is touched. The hand then glides from the target to there, again and
-    // again, instead of nodding.
-    using DragTo = std::function<sprig::Node*(const sprig::Node* target)>;
-    void setDragTo(DragTo dragTo) { m_dragTo = std::move(dragTo); }
+    // How the hand shows a target: by default it nods at the middle of the target's box; a
+    // gesture may name the point instead (where a tool must reach) and, for a target that is
+    // dragged (stage 1's glass to the mouth), where to: the hand then glides there and back.
+    struct Gesture {
+        std::optional<sprig::Vec2> at;  // world point
+        const sprig::Node* dragTo = nullptr;
+    };
+    using GestureOf = std::function<Gesture(const sprig::Node* target)>;
+    void setGesture(GestureOf gesture) { m_gesture = std::move(gesture); }
     static bool turnedOff();
     Guide() = default;  // use create()
     ~Guide() override;
@@ -109,7 +114,7 @@ private:
 
     sprig::Node* m_host = nullptr;
     Target m_target;
-    DragTo m_dragTo;
+    GestureOf m_gesture;
     Visits m_visits = Visits::Always;
     sprig::RefPtr<sprig::Sprite> m_hand;
     sprig::Node* m_pointedAt = nullptr;

@@ -179,8 +179,12 @@ void Playarea1::guideProblems(std::vector<Guide::Problem>& left) const {
 
 // After brushing, the glass waits at the right edge to be taken to the mouth.
 Node* Playarea1::guideFirstStep() const { return brush ? brush->offeredGlass() : nullptr; }
-Node* Playarea1::guideDragTo(const Node* step) const {
-    return step && brush && step == brush->offeredGlass() ? brush->mouth() : nullptr;
+Guide::Gesture Playarea1::guideGesture(const Node* target) const {
+    Guide::Gesture g;
+    // The glass goes to the mouth; the dropper to the top of the ear, where its mark shows.
+    if (target && brush && target == brush->offeredGlass()) g.dragTo = brush->mouth();
+    if (target && target == rig.ear1 && dropper) g.at = dropper->earSpot();
+    return g;
 }
 
 void Playarea1::setAlldustMethod() {

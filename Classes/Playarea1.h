@@ -39,7 +39,7 @@ protected:
     void rewardPlayed() override;
     void guideProblems(std::vector<Guide::Problem>& left) const override;
     sprig::Node* guideFirstStep() const override;
-    sprig::Node* guideDragTo(const sprig::Node* step) const override;
+    Guide::Gesture guideGesture(const sprig::Node* target) const override;
 
 private:
     // Build step 8, in drawing order: the problems with the grabs among them, the kit tools with

@@ -480,6 +480,8 @@ Playarea1Dropper::Playarea1Dropper(ToolStage* stage, GermyFace& face, SelCallFun
 
 Node* Playarea1Dropper::guideStep() const { return toolState() == 500 ? m_dropper : nullptr; }
 
+Vec2 Playarea1Dropper::earSpot() { return lp(kDropperTargetAt); }
+
 void Playarea1Dropper::take() {
     stage().hideWaterDrops();
     present(m_dropper, kDropperHome);

@@ -132,6 +132,8 @@ public:
     // At the ear, the dropper waits for the taps that squeeze it.
     sprig::Node* guideStep() const override;
     bool treated() const { return m_drops == 100; }
+    // Where the dropper snaps to the ear (world point).
+    static sprig::Vec2 earSpot();
     void take() override;
     void began() override;
     void move() override;

@@ -103,7 +103,7 @@ bool StageFrame::init() {
     // thread, so that "next" does not stall on them.
     TovTimer::TovScheduleOnce(this, schedSel(&StageFrame::prefetchNextScene), 2.0f);
     guide = Guide::create(this, [this] { return guideTarget(); });
-    if (guide) guide->setDragTo([this](const Node* target) { return guideDragTo(target); });
+    if (guide) guide->setGesture([this](const Node* target) { return guideGesture(target); });
     return true;
 }
 

@@ -143,10 +143,11 @@ protected:
     // A step of the stage's own that comes before any tool (stage 1's waiting glass, the band-aid
     // picker's designs), or null.
     virtual sprig::Node* guideFirstStep() const { return nullptr; }
-    // Where that step is dragged to (null: it is touched).
-    virtual sprig::Node* guideDragTo(const sprig::Node* step) const {
-        (void)step;
-        return nullptr;
+    // How the hand shows a target: where on it (a point the tool must reach, not its middle)
+    // and where a step is dragged to.
+    virtual Guide::Gesture guideGesture(const sprig::Node* target) const {
+        (void)target;
+        return {};
     }
 
     // --- smaller per-stage differences --------------------------------------------------------

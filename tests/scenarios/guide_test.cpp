@@ -244,6 +244,143 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GuideIsInvisibleToPlay, ::testing::ValuesIn(kQu
                          });
 
 // ---------------------------------------------------------------------------------------------
+// A child who follows the hand alone finishes the stage
+// ---------------------------------------------------------------------------------------------
+
+// The shown node nearest to near with that image (a frame series counts as one image: a germ's
+// wriggle changes its frame between the hand's coming and the look), as its world centre.
+struct Seen {
+    bool found = false;
+    Point at;
+    std::string type;
+};
+std::string stem(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c < '0' || c > '9') out += c;
+    return out;
+}
+void look(const Json& n, bool shown, const std::string& image, bool loose, Point near, Seen& best,
+          double& bestDistance) {
+    shown = shown && n["visible"].boolean();
+    const std::string got = n["image"].string();
+    if (shown && (got == image || (loose && stem(got) == stem(image)))) {
+        Json w = n["world"];
+        const Point c{w[0].number() + w[2].number() / 2, w[1].number() + w[3].number() / 2};
+        const double d = std::hypot(c.first - near.first, c.second - near.second);
+        if (c.first >= 0 && c.first <= kW && c.second >= 0 && c.second <= kH && d < bestDistance) {
+            best = {true, c, n["type"].string()};
+            bestDistance = d;
+        }
+    }
+    Json kids = n["children"];
+    for (size_t i = 0; i < kids.size(); ++i) look(kids[i], shown, image, loose, near, best, bestDistance);
+}
+Seen seen(const Json& dump, const std::string& image, Point near = {kW / 2, kH / 2}) {
+    Seen best;
+    double d = 1e9;
+    look(dump["root"], true, image, false, near, best, d);
+    if (!best.found) look(dump["root"], true, image, true, near, best, d);
+    return best;
+}
+
+// Where the working end of the tool in kit slot k sits from the finger, as the child sees it.
+Point workingEnd(int stage, int slot) {
+    switch (stage * 10 + slot) {
+        case 11:
+            return {-15 * kW / 768, 100 * kW / 768};
+        case 12:
+            return units(80, 270);
+        case 13:
+            return units(75, 150);
+        case 14:
+            return units(-200, -30);
+        case 21:
+            return units(120, 110);
+        case 22:
+            return units(0, 220);
+        case 23:
+            return units(0, 250);
+        case 32:
+            return units(180, 300);
+        case 33:
+            return units(0, 150);
+        case 42:
+            return units(80, 270);
+        default:
+            return {0, 0};
+    }
+}
+
+struct FollowCase {
+    int stage;
+    int character;
+};
+
+class FollowingTheGuide : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(FollowingTheGuide, LeadsToNext) {
+    const FollowCase& c = GetParam();
+    const std::string scene = "Playarea" + std::to_string(c.stage);
+    std::string script;
+    int slot = 0;
+    std::vector<std::string> shown;
+    for (int step = 0; step < 60; ++step) {
+        GameRun run = play(script + "wait 6\ndump d\n", inScene(scene, c.character));
+        ASSERT_EQ(run.status, 0) << run;
+        const std::string image = shownAtEnd(run);
+        ASSERT_FALSE(image.empty()) << "no hand after " << step
+                                    << " steps: " << ::testing::PrintToString(shown);
+        shown.push_back(image);
+        if (image == "share_next_btn.png") return;  // everything treated
+        const Json d = run.dump("d");
+        const Seen hand = seen(d, "guide_hand.png");
+        const Seen target = seen(d, image, hand.at);
+        ASSERT_TRUE(target.found) << image;
+        script += "wait 6\n";
+        // The child goes where the fingertip is (the hand's anchor; it nods a few points).
+        const Json tip = d.findImage("guide_hand.png")["position"];
+        const double x = tip[0].number(), y = tip[1].number();
+        if (image.rfind("water_glass", 0) == 0) {
+            // The hand glides the glass to the mouth (so the glass, not the moving hand, is where
+            // the drag starts).
+            const auto [gx, gy] = target.at;
+            const Seen mouth = seen(d, "teeth_bbl.png", {0, 0});
+            std::vector<Point> path;
+            for (int i = 1; i <= 20; ++i)
+                path.push_back({gx + (mouth.at.first - gx) * i / 20, gy + (mouth.at.second - gy) * i / 20});
+            script += pressAlong(target.at, path) + "wait 1\n";
+        } else if (target.type == "MenuItemImage" || image.rfind("droper", 0) == 0 ||
+                   image.rfind("plucker", 0) == 0 || image == "germs_pest.png") {
+            if (image.rfind("iteam_btn_", 0) == 0)
+                slot = std::stoi(image.substr(10)) - (c.stage == 1   ? 0
+                                                      : c.stage == 2 ? 5
+                                                      : c.stage == 3 ? 9
+                                                                     : 13);
+            script += tapAt({x, y}) + "wait 1\n";
+        } else {
+            // A tool is out and the hand is on a problem: rub the tool's working end over it.
+            const Point end = workingEnd(c.stage, slot);
+            std::vector<Point> path;
+            for (int i = 0; i < 160; ++i)
+                path.push_back(
+                    {x - end.first + 8 * std::cos(i / 3.0), y - end.second + 8 * std::sin(i / 3.0)});
+            script += pressAlong({x - end.first, y - end.second}, path) + "wait 1\n";
+        }
+    }
+    FAIL() << "the hand never reached next: " << ::testing::PrintToString(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, FollowingTheGuide,
+                         ::testing::Values(FollowCase{1, 1}, FollowCase{1, 3}, FollowCase{2, 2},
+                                           FollowCase{2, 4}, FollowCase{3, 3}, FollowCase{3, 1},
+                                           FollowCase{4, 4}, FollowCase{4, 2}),
+                         [](const ::testing::TestParamInfo<FollowCase>& info) {
+                             return "Stage" + std::to_string(info.param.stage) + "Character" +
+                                    std::to_string(info.param.character);
+                         });
+
+// ---------------------------------------------------------------------------------------------
 // A parent's setting
 // ---------------------------------------------------------------------------------------------
 
