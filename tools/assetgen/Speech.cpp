@@ -106,7 +106,7 @@ std::string speakEspeak(const char* voice, const std::string& text, std::vector<
 const std::array<VoiceLanguage, kVoiceLanguages>& voiceLanguages() {
     static const std::array<VoiceLanguage, kVoiceLanguages> t = {{
         {"en", "English", nullptr},
-        {"zh", "Chinese (Mandarin)", "cmn+f5"},
+        {"zh", "Chinese (Mandarin)", "cmn-latn-pinyin+f5"},  // reads the characters by their pinyin
         {"fr", "French", "fr+f5"},
         {"es", "Spanish", "es+f5"},
         {"ru", "Russian", "ru+f5"},
