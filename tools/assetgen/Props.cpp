@@ -708,22 +708,27 @@ void paintProblem(ImageCtx& c) {
         case ProbBlackDust: {
             bool green = c.row->param == ProbGreenDust;
             Rgb base = green ? hex(0x74b816, 0.82) : hex(0x5c4630, 0.85);
+            // The green slime gets a dark edge: on a green face it would hardly show otherwise.
+            Rgb edge = hex(0x2b5a06, 0.9);
+            if (green)
+                for (int k = 0; k < 3; ++k) {
+                    double x = W * (0.3 + k * 0.2);
+                    roundRectPath(cr, x - 5, H * 0.55, 10, H * 0.3, 5);
+                    fillOutlined(cr, base, 3, &edge);
+                }
             blobPath(cr, W / 2, H / 2, W * 0.4, H * 0.36, seed, 0.25, 10);
-            setColor(cr, base);
-            cairo_fill(cr);
+            if (green)
+                fillOutlined(cr, base, 3, &edge);
+            else {
+                setColor(cr, base);
+                cairo_fill(cr);
+            }
             for (int k = 0; k < 6; ++k) {
                 ellipsePath(cr, W / 2 + c.rng.range(-W * 0.3, W * 0.3), H / 2 + c.rng.range(-H * 0.25, H * 0.25),
                             c.rng.range(4, 9), c.rng.range(3, 7));
                 setColor(cr, green ? hex(0xc0eb75, 0.85) : hex(0x3b2a1e, 0.85));
                 cairo_fill(cr);
             }
-            if (green)
-                for (int k = 0; k < 3; ++k) {
-                    double x = W * (0.3 + k * 0.2);
-                    roundRectPath(cr, x - 5, H * 0.55, 10, H * 0.3, 5);
-                    setColor(cr, base);
-                    cairo_fill(cr);
-                }
             break;
         }
         case ProbUlcer: {
