@@ -20,8 +20,9 @@ for f in "${files[@]}"; do
   if ! out=$(clang-format --dry-run --Werror --style=file "$f" 2>&1); then
     bad=$((bad + 1))
     status=1
-    # The first few places, so the log says what would change without flooding it.
-    printf '%s\n' "$out" | grep -m 3 -A 2 'error:' || printf '%s\n' "$out" | head -n 6
+    # The first place in each file, so the log says what would change without flooding it
+    # (clang-format --dry-run FILE lists every place).
+    printf '%s\n' "$out" | grep -m 1 -A 2 'error:' || printf '%s\n' "$out" | head -n 3
   fi
 done
 echo "check-format: ${#files[@]} files, $bad not formatted by .clang-format"
