@@ -118,7 +118,10 @@ void WindowRunner::handle(const sprig::WindowEvent& e) {
 }
 
 void WindowRunner::step(bool draw) {
-    if (m_scriptPlaying && !m_script.beforeFrame()) m_scriptPlaying = false;
+    if (m_scriptPlaying && !m_script.beforeFrame()) {
+        m_scriptPlaying = false;
+        if (m_script.endsRun()) m_quit = true;  // as "quit" ends a headless run
+    }
     sprig::Director& d = sprig::Director::instance();
     d.mainLoop(draw);
     m_recorder.frameDone();
@@ -149,7 +152,9 @@ int WindowRunner::run() {
             step(draw);
             // With the animation stopped (in the background) the step draws nothing.
             if (draw && d.isAnimating()) drew = true;
+            if (m_quit) break;
         }
+        if (m_quit) break;
         if (d.hasEnded() || sprig::Platform::instance().finished()) break;
         if (!drew && m_needsDraw && visible) {
             // Uncovered or resized while nothing steps the picture: it is still owed one.

@@ -16,10 +16,10 @@
 #include "SceneDirectory.h"
 #include "WindowEnvironment.h"
 #include "WindowRunner.h"
+#include "desktop/SdlWindow.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
 #include "sprig/Sprig.h"
-#include "desktop/SdlWindow.h"
 #include "system/SystemServices.h"
 
 #ifndef MT_DEFAULT_ASSET_DIR
@@ -30,6 +30,8 @@
 #endif
 
 namespace {
+
+constexpr size_t kMaxErrorBytes = 1024;
 
 bool makeDirs(const std::string& path) {
     std::string cur;
@@ -78,6 +80,12 @@ std::unique_ptr<sprig::AudioDevice> headlessSoundDevice() {
     return sprig::createNullAudioDevice();
 }
 
+// One line on standard error; a line holding outside text (a script's token, an option's value)
+// is cut to a readable length.
+void printError(const std::string& line) {
+    std::fprintf(stderr, "%s\n", sprig::clipped(line, kMaxErrorBytes).c_str());
+}
+
 uint32_t seedFromClock() {
     struct timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
     sprig::Options opt;
     std::string err;
     if (!sprig::parseCommandLine(argc, argv, opt, err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+        printError(err);
         return 2;
     }
     if (opt.help) {
@@ -100,19 +108,19 @@ int main(int argc, char** argv) {
     if (!opt.startScene.empty()) {
         if (!SceneDirectory::has(opt.startScene)) {
             std::fprintf(stderr, "mellowtusk: --start-scene: '%s' is not a scene (one of: %s)\n",
-                         opt.startScene.c_str(), SceneDirectory::names().c_str());
+                         sprig::clipped(opt.startScene, 200).c_str(), SceneDirectory::names().c_str());
             return 2;
         }
         SceneDirectory::setStart(opt.startScene, opt.character);
     }
     std::vector<sprig::Command> script;
     if (!sprig::loadScript(opt.script, script, err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+        printError(err);
         return 2;
     }
     sprig::EventLogFile log;
     if (!opt.log.empty() && !log.open(opt.log, err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+        printError(err);
         return 2;
     }
 
@@ -141,11 +149,11 @@ int main(int argc, char** argv) {
                              why.c_str());
                 opt.script = MT_DEMO_SCRIPT;
                 if (!sprig::loadScript(opt.script, script, err)) {
-                    std::fprintf(stderr, "%s\n", err.c_str());
+                    printError(err);
                     return 2;
                 }
                 // The demo's events go to a file unless the command line chose where.
-                if (opt.log.empty() && !log.open("events.log", err)) std::fprintf(stderr, "%s\n", err.c_str());
+                if (opt.log.empty() && !log.open("events.log", err)) printError(err);
             } else {
                 std::fprintf(stderr, "mellowtusk: %s; playing the script headless\n", why.c_str());
             }
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
     // --- platform ------------------------------------------------------------------------
     std::string data = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
     if (!makeDirs(data)) {
-        std::fprintf(stderr, "mellowtusk: cannot create the data folder %s\n", data.c_str());
+        printError("mellowtusk: cannot create the data folder " + data);
         return 2;
     }
     sprig::FileUtils& files = sprig::FileUtils::instance();
@@ -199,7 +207,7 @@ int main(int argc, char** argv) {
         WindowRunner runner(opt, *window, app, std::move(script));
         if (!opt.record.empty() &&
             !runner.record(opt.record, replayCommandLine(opt, seed, opt.record), err)) {
-            std::fprintf(stderr, "%s\n", err.c_str());
+            printError(err);
             status = 2;
         } else {
             app.applicationDidFinishLaunching();
@@ -219,6 +227,12 @@ int main(int argc, char** argv) {
     g_renderer.reset();
     g_context.reset();
     window.reset();
+    // A log that lost lines fails the run: whoever reads it would take a partial log as whole.
+    log.close();
+    if (log.failed()) {
+        printError(log.failure());
+        if (status == 0) status = 1;
+    }
     runLeakCheckNow();
     return status;
 }

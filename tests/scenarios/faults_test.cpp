@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,7 +64,8 @@ const std::vector<SceneRoute>& scenes() {
                 if (part[0] == '@') {
                     for (const SceneRoute& earlier : out)
                         if (earlier.name == part.substr(1))
-                            r.commands.insert(r.commands.end(), earlier.commands.begin(), earlier.commands.end());
+                            r.commands.insert(r.commands.end(), earlier.commands.begin(),
+                                              earlier.commands.end());
                 } else {
                     r.commands.push_back(part);
                 }
@@ -114,7 +118,8 @@ bool entered(const GameRun& run, const std::string& scene) {
 ::testing::AssertionResult endedCleanly(const GameRun& run) {
     if (run.status != 0) return ::testing::AssertionFailure() << "exit status " << run.status;
     for (const char* bad : {"runtime error:", "AddressSanitizer", "LeakSanitizer"})
-        if (run.err.find(bad) != std::string::npos) return ::testing::AssertionFailure() << "sanitizer: " << bad;
+        if (run.err.find(bad) != std::string::npos)
+            return ::testing::AssertionFailure() << "sanitizer: " << bad;
     if (!run.problems.empty()) return ::testing::AssertionFailure() << run.problems.front();
     return ::testing::AssertionSuccess();
 }
@@ -125,6 +130,64 @@ int countLines(const GameRun& run, const std::string& kind, const std::string& d
     return n;
 }
 
+// A stand-in for the game binary that sets the stage, then runs the game with the same arguments.
+class Wrapper {
+public:
+    explicit Wrapper(const std::string& body) : m_path(m_dir.path() + "/game") {
+        std::ofstream(m_path) << "#!/bin/sh\n"
+                              << "GAME='" << MT_GAME_BINARY << "'\n"
+                              << body;
+        ::chmod(m_path.c_str(), 0755);
+        const char* old = std::getenv("MT_GAME_BINARY");
+        if (old) m_old = old;
+        ::setenv("MT_GAME_BINARY", m_path.c_str(), 1);
+    }
+    ~Wrapper() {
+        if (m_old)
+            ::setenv("MT_GAME_BINARY", m_old->c_str(), 1);
+        else
+            ::unsetenv("MT_GAME_BINARY");
+    }
+
+private:
+    TempDir m_dir;
+    std::string m_path;
+    std::optional<std::string> m_old;
+};
+
+bool haveTool(const char* probe) {
+    return std::system((std::string(probe) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A run held to a memory ceiling: hostile input must fail in bounded memory, not merely fail in
+// the end. Release builds run the game under a limit on its address space; a sanitizer build
+// reserves its shadow memory up front, so there its allocator's own limits stand in (a resident
+// size past the ceiling, or any one allocation over half of it, ends the run with a report).
+class MemoryCeiling {
+public:
+    static constexpr long kMegabytes = 2048;
+    MemoryCeiling()
+        : m_wrap(
+#if defined(__SANITIZE_ADDRESS__)
+              "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=" +
+              std::to_string(kMegabytes) + ":max_allocation_size_mb=" + std::to_string(kMegabytes / 2) +
+              ":allocator_may_return_null=0\"\n"
+#else
+              "ulimit -v " + std::to_string(kMegabytes * 1024) +
+              " || exit 96\n"
+#endif
+              "exec \"$GAME\" \"$@\"\n") {
+    }
+
+private:
+    Wrapper m_wrap;
+};
+
 // ---------------------------------------------------------------------------------------------
 // A copy of the asset pack with one file broken
 // ---------------------------------------------------------------------------------------------
@@ -133,9 +196,12 @@ enum class Fault { Missing, Truncated, Corrupt };
 
 const char* faultName(Fault f) {
     switch (f) {
-        case Fault::Missing: return "missing";
-        case Fault::Truncated: return "truncated";
-        case Fault::Corrupt: return "corrupt";
+        case Fault::Missing:
+            return "missing";
+        case Fault::Truncated:
+            return "truncated";
+        case Fault::Corrupt:
+            return "corrupt";
     }
     return "?";
 }
@@ -201,8 +267,8 @@ const AssetCase kAssets[] = {
     {"RobotoCondensed-Italic.ttf", "", true, true},  // the story card's text
     // the paint scene's picture when none was saved
     {"Background_Drawing.png", "", true, false, kPaintWithNoSavedPicture},
-    {"Main_Brush_1.png", "", true},                  // the paint scene's first brush
-    {"playarea_giveme_hand.png", "", true},          // the high five's hand
+    {"Main_Brush_1.png", "", true},          // the paint scene's first brush
+    {"playarea_giveme_hand.png", "", true},  // the high five's hand
 };
 
 struct AssetFault {
@@ -262,7 +328,8 @@ TEST_P(BrokenAsset, IsReportedOnceAndTheGamePlaysOn) {
         ASSERT_FALSE(scenesEntered(run).empty()) << run;
         EXPECT_EQ(scenesEntered(run).back(), c.asset.reaches) << run;
     } else {
-        for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+        for (const SceneRoute& s : roadScenes())
+            EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     }
 }
 
@@ -272,7 +339,8 @@ TEST(Faults, TheWholePackTourReachesEverySceneAndReportsNothing) {
     // The baseline the cases above are measured against.
     GameRun run = scenario::play(tourScript());
     ASSERT_TRUE(endedCleanly(run)) << run;
-    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes())
+        EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
 }
 
@@ -296,18 +364,50 @@ std::string endlessClip() {
     return s;
 }
 
+uint32_t crc32Of(const char* p, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= static_cast<unsigned char>(p[i]);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// 57 bytes: a PNG's signature and header, then a chunk of the given type that claims 2 GB.
+std::string pngClaimingTwoGigabytes(const char* type) {
+    std::string s("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00\x00\x00",
+                  29);
+    const uint32_t crc = crc32Of(s.data() + 12, 17);
+    for (int i = 3; i >= 0; --i) s += char((crc >> (8 * i)) & 0xff);
+    return s + std::string("\x7f\xff\xff\xff", 4) + type + std::string("k\0xxxxxxxxxxxxxx", 16);
+}
+
 struct HostileCase {
     const char* name;
     const char* asset;
     std::string (*bytes)();
-    const char* reason;  // in the log line that names the asset
-    bool decodesSound;   // played through the real sound device (it plays to nowhere)
+    const char* reason;       // in the log line that names the asset
+    bool decodesSound;        // played through the real sound device (it plays to nowhere)
+    uint64_t sparseSize = 0;  // the file is then grown to this size, with nothing stored
 };
 
 const HostileCase kHostile[] = {
-    {"deep_xml_particles", "main_screen_particale.plist", [] { return deepXmlPlist(100000); }, "larger than", false},
-    {"deep_binary_particles", "Fire_Particals.plist", [] { return deepBinaryPlist(100000); }, "objects", false},
+    {"deep_xml_particles", "main_screen_particale.plist", [] { return deepXmlPlist(100000); }, "larger than",
+     false},
+    {"deep_binary_particles", "Fire_Particals.plist", [] { return deepBinaryPlist(100000); }, "objects",
+     false},
+    // 239 bytes that a node per reference expands to 2^29 nodes.
+    {"shared_binary_particles", "Fire_Particals.plist", [] { return hostile::sharedBinaryPlist(29); },
+     "nodes", false},
     {"endless_music", "BG.m4a", endlessClip, "more than", true},
+    // Chunks whose declared length libpng would allocate before reading.
+    {"png_text_claims_2gb", "main_bg.png", [] { return pngClaimingTwoGigabytes("tEXt"); }, "decoder", false},
+    {"png_ztxt_claims_2gb", "Male-1.png", [] { return pngClaimingTwoGigabytes("zTXt"); }, "decoder", false},
+    {"png_splt_claims_2gb", "Char1_Face.png", [] { return pngClaimingTwoGigabytes("sPLT"); }, "decoder",
+     false},
+    // A whole picture at the head of 3 GB: far beyond any picture, so not read at all.
+    {"png_in_3gb_file", "main_bg.png", [] { return packFile("main_bg.png"); }, "larger than", false,
+     uint64_t(3) << 30},
 };
 
 class HostileAsset : public ::testing::TestWithParam<HostileCase> {};
@@ -315,7 +415,10 @@ class HostileAsset : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileAsset, IsRefusedWithOneLineAndTheGamePlaysOn) {
     const HostileCase& c = GetParam();
     BrokenPack pack(c.asset, Fault::Missing);
-    std::ofstream(fs::path(pack.path()) / c.asset, std::ios::binary) << c.bytes();
+    const fs::path file = fs::path(pack.path()) / c.asset;
+    std::ofstream(file, std::ios::binary) << c.bytes();
+    if (c.sparseSize) fs::resize_file(file, c.sparseSize);
+    MemoryCeiling ceiling;
     RunOptions o;
     o.args = {"--assets", pack.path()};
     if (c.decodesSound) o.env = {{"MT_HEADLESS_SOUND", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
@@ -324,8 +427,10 @@ TEST_P(HostileAsset, IsRefusedWithOneLineAndTheGamePlaysOn) {
     int named = 0;
     for (const auto& l : run.lines("log"))
         named += l.detail.find(c.asset) != std::string::npos && l.detail.find(c.reason) != std::string::npos;
-    EXPECT_EQ(named, 1) << "one log line should name " << c.asset << " and say \"" << c.reason << "\"\n" << run;
-    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    EXPECT_EQ(named, 1) << "one log line should name " << c.asset << " and say \"" << c.reason << "\"\n"
+                        << run;
+    for (const SceneRoute& s : roadScenes())
+        EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileAsset, ::testing::ValuesIn(kHostile),
@@ -368,7 +473,8 @@ TEST(Faults, PicturesAtTheSizeCapStayWithinTheTextureBudget) {
     TempDir pack;
     for (const auto& e : fs::directory_iterator(MT_ASSET_DIR)) {
         const fs::path name = e.path().filename();
-        fs::create_symlink(name.extension() == ".png" ? fs::path(huge) : e.path(), fs::path(pack.path()) / name);
+        fs::create_symlink(name.extension() == ".png" ? fs::path(huge) : e.path(),
+                           fs::path(pack.path()) / name);
     }
     GameRun run = scenario::play(tourScript(), {"--assets", pack.path()});
     ASSERT_TRUE(endedCleanly(run)) << run;
@@ -379,7 +485,7 @@ TEST(Faults, PicturesAtTheSizeCapStayWithinTheTextureBudget) {
         if (l.detail.find("does not fit the texture budget") != std::string::npos) ++refused[l.detail];
     EXPECT_FALSE(refused.empty()) << run;
     for (const auto& [line, n] : refused) EXPECT_EQ(n, 1) << line;
-    // Unbounded, the title and the selection alone would hold over 800 MB of pictures.
+        // Unbounded, the title and the selection alone would hold over 800 MB of pictures.
 #if defined(__SANITIZE_ADDRESS__)
     const long limit = 1536;  // the sanitizer's shadow and quarantine on top
 #else
@@ -406,7 +512,8 @@ TEST(Faults, AFloodOfHostMessagesInOneFrameChangesTheSceneOnce) {
     for (const auto& l : run.log) {
         if (l.kind == "log" && l.detail == "Tested OK") ++handled, flooded = true;
         if (flooded && l.kind == "transition") ++changes;
-        if (l.kind == "log" && l.detail.find("repeated messages in one frame") != std::string::npos) ++floodLines;
+        if (l.kind == "log" && l.detail.find("repeated messages in one frame") != std::string::npos)
+            ++floodLines;
     }
     EXPECT_EQ(handled, 1) << "the handler ran once per copy";
     EXPECT_EQ(changes, 1);
@@ -427,47 +534,17 @@ TEST_P(HostWithout, EveryCallIsReportedMissingAndTheGamePlaysOn) {
     ASSERT_TRUE(endedCleanly(run)) << run;
     EXPECT_GE(countLines(run, "host", "missing " + method), 1) << run;
     EXPECT_EQ(countLines(run, "host", method), 0) << run;
-    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes())
+        EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostWithout,
-                         ::testing::Values("mainScreenTrue", "mainScreenFalse", "showMore", "hideMore", "getInstance"));
+                         ::testing::Values("mainScreenTrue", "mainScreenFalse", "showMore", "hideMore",
+                                           "getInstance"));
 
 // ---------------------------------------------------------------------------------------------
 // Runs inside a namespace of their own: a read-only or full writable folder, no network
 // ---------------------------------------------------------------------------------------------
-
-// A stand-in for the game binary that sets the stage, then runs the game with the same arguments.
-class Wrapper {
-public:
-    explicit Wrapper(const std::string& body) : m_path(m_dir.path() + "/game") {
-        std::ofstream(m_path) << "#!/bin/sh\n"
-                              << "GAME='" << MT_GAME_BINARY << "'\n"
-                              << body;
-        ::chmod(m_path.c_str(), 0755);
-        const char* old = std::getenv("MT_GAME_BINARY");
-        if (old) m_old = old;
-        ::setenv("MT_GAME_BINARY", m_path.c_str(), 1);
-    }
-    ~Wrapper() {
-        if (m_old)
-            ::setenv("MT_GAME_BINARY", m_old->c_str(), 1);
-        else
-            ::unsetenv("MT_GAME_BINARY");
-    }
-
-private:
-    TempDir m_dir;
-    std::string m_path;
-    std::optional<std::string> m_old;
-};
-
-bool haveTool(const char* probe) { return std::system((std::string(probe) + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The writable folder becomes a small file system of its own holding the store from before; the
 // wrapper makes it read-only or fills it, plays, and copies out what the folder then holds.
@@ -505,19 +582,22 @@ TEST_P(WritableFolder, WritesFailWithOneLogLineAndTheOldStoreSurvives) {
     ASSERT_TRUE(endedCleanly(run)) << run;
 
     int complaints = 0;
-    for (const auto& l : run.lines("log")) complaints += l.detail.rfind("PLATFORM: cannot write the user defaults", 0) == 0;
+    for (const auto& l : run.lines("log"))
+        complaints += l.detail.rfind("PLATFORM: cannot write the user defaults", 0) == 0;
     EXPECT_EQ(complaints, 1) << run;
     // What was set still holds for this session: language 8 shows the Arabic title.
     EXPECT_TRUE(run.dump("title").findImage("arabik.png")) << run.dump("title");
-    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes())
+        EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     // The store from before is whole, and no temporary file was left beside it.
     EXPECT_EQ(readAll(after.path() + "/UserDefault.json"), old);
     for (const auto& e : fs::directory_iterator(after.path()))
         EXPECT_EQ(e.path().filename(), "UserDefault.json") << "left behind: " << e.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WritableFolder, ::testing::Values("read-only", "full"),
-                         [](const auto& info) { return std::string(info.param == std::string("full") ? "full" : "read_only"); });
+INSTANTIATE_TEST_SUITE_P(Table, WritableFolder, ::testing::Values("read-only", "full"), [](const auto& info) {
+    return std::string(info.param == std::string("full") ? "full" : "read_only");
+});
 
 // The high five's capture into a folder that cannot take it: the save is reported failed once,
 // the picture from before stays whole beside no temporary file, and the paint scene still opens.
@@ -533,7 +613,8 @@ TEST_P(CaptureIntoFolder, FailsWithOneLineAndKeepsTheOldPicture) {
     RunOptions o;
     o.env = {{"MT_MODE", GetParam()}, {"MT_BEFORE", before.path()}, {"MT_AFTER", after.path()}};
     // Straight into the scene, then a touch on the hand.
-    const std::string script = "start-scene give_me_high_five\nframes 3\nwait 1\nunits canvas\ntap 387 180\nunits points\nwait 3\n";
+    const std::string script =
+        "start-scene give_me_high_five\nframes 3\nwait 1\nunits canvas\ntap 387 180\nunits points\nwait 3\n";
     GameRun run = scenario::play(script, o);
     ASSERT_TRUE(endedCleanly(run)) << run;
 
@@ -548,7 +629,9 @@ TEST_P(CaptureIntoFolder, FailsWithOneLineAndKeepsTheOldPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureIntoFolder, ::testing::Values("read-only", "full"),
-                         [](const auto& info) { return std::string(info.param == std::string("full") ? "full" : "read_only"); });
+                         [](const auto& info) {
+                             return std::string(info.param == std::string("full") ? "full" : "read_only");
+                         });
 
 // The paint scene's reading of the saved picture: only a file that decodes is shown; anything
 // else gives the drawing background, with one line for a file that is there but broken.
@@ -556,6 +639,7 @@ struct SavedPictureCase {
     const char* name;
     std::optional<Fault> fault;  // none: a whole picture
     const char* shown;
+    uint64_t sparseSize = 0;  // the whole picture, then nothing stored up to this size
 };
 
 class SavedPicture : public ::testing::TestWithParam<SavedPictureCase> {};
@@ -571,6 +655,8 @@ TEST_P(SavedPicture, OnlyAPictureThatDecodesIsShown) {
         bytes = "not a picture at all";
     }
     if (c.fault != Fault::Missing) std::ofstream(file, std::ios::binary) << bytes;
+    if (c.sparseSize) fs::resize_file(file, c.sparseSize);
+    MemoryCeiling ceiling;
     RunOptions o;
     o.dataDir = data.path();
     o.args = {"--start-scene", "Design"};
@@ -579,19 +665,25 @@ TEST_P(SavedPicture, OnlyAPictureThatDecodesIsShown) {
     EXPECT_TRUE(run.dump("d").findImage(c.shown)) << run.dump("d");
     int complaints = 0;
     for (const auto& l : run.lines("log")) complaints += l.detail.rfind("PAINT: the saved picture", 0) == 0;
-    EXPECT_EQ(complaints, c.fault && c.fault != Fault::Missing ? 1 : 0) << run;
+    EXPECT_EQ(complaints, (c.fault && c.fault != Fault::Missing) || c.sparseSize ? 1 : 0) << run;
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
-    if (c.fault != Fault::Missing) {
+    if (c.sparseSize) {
+        EXPECT_EQ(fs::file_size(file), c.sparseSize) << "the reader never changes the file";
+    } else if (c.fault != Fault::Missing) {
         EXPECT_EQ(readAll(file), bytes) << "the reader never changes the file";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SavedPicture,
-                         ::testing::Values(SavedPictureCase{"whole", std::nullopt, "Image_Save.png"},
-                                           SavedPictureCase{"missing", Fault::Missing, "Background_Drawing.png"},
-                                           SavedPictureCase{"cut_short", Fault::Truncated, "Background_Drawing.png"},
-                                           SavedPictureCase{"not_a_png", Fault::Corrupt, "Background_Drawing.png"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SavedPicture,
+    ::testing::Values(SavedPictureCase{"whole", std::nullopt, "Image_Save.png"},
+                      SavedPictureCase{"missing", Fault::Missing, "Background_Drawing.png"},
+                      SavedPictureCase{"cut_short", Fault::Truncated, "Background_Drawing.png"},
+                      SavedPictureCase{"not_a_png", Fault::Corrupt, "Background_Drawing.png"},
+                      // A whole picture at the head of 3 GB: a whole read took 4.2 GB
+                      SavedPictureCase{"picture_in_3gb_file", std::nullopt, "Background_Drawing.png",
+                                       uint64_t(3) << 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
     if (::geteuid() != 0 || !haveTool("unshare -n true") || !haveTool("strace -V"))
@@ -607,7 +699,8 @@ TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
     // A screenshot too, so the GL stack is up while the calls are watched.
     GameRun run = scenario::play(tourScript("wait 1\nscreenshot title.png\n"), o);
     ASSERT_TRUE(endedCleanly(run)) << run;
-    for (const SceneRoute& s : roadScenes()) EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
+    for (const SceneRoute& s : roadScenes())
+        EXPECT_TRUE(entered(run, s.name)) << s.name << " not reached\n" << run;
     // The only socket calls allowed are the C library's user-database lookups (the GL driver
     // asks for the home folder), which try the local name-service cache: no network, no bus,
     // no sound or display server.
@@ -616,36 +709,215 @@ TEST(Faults, NoNetworkIsTouchedAndTheGamePlaysWithoutOne) {
     int lines = 0;
     while (std::getline(calls, call)) {
         ++lines;
-        const bool nameService = call.find("socket(AF_UNIX,") != std::string::npos ||
-                                 (call.find("connect(") != std::string::npos &&
-                                  call.find("/nscd/socket\"") != std::string::npos);
+        const bool nameService =
+            call.find("socket(AF_UNIX,") != std::string::npos ||
+            (call.find("connect(") != std::string::npos && call.find("/nscd/socket\"") != std::string::npos);
         EXPECT_TRUE(nameService) << "a network call: " << call;
     }
     EXPECT_LE(lines, 16) << "far more socket calls than a few user lookups";
 }
 
-
 // The window path under a virtual display (tools/demo/window-check.sh): traced, it must run no
-// program and open no internet socket; untraced, a sanitizer build's leak check must pass.
-class WindowSession : public ::testing::TestWithParam<bool> {};
+// program and open no internet socket, whatever bus address it inherits; untraced, a sanitizer
+// build's leak check must pass. Each run also checks that a script's quit ends a window run.
+struct WindowCase {
+    const char* name;
+    bool traced;
+    const char* environment;  // prefixed to the check's command line
+};
+
+class WindowSession : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowSession, RunsNoProgramTouchesNoNetworkAndEndsClean) {
-    const bool traced = GetParam();
+    const WindowCase& c = GetParam();
     for (const char* tool : {"Xvfb -help", "xdotool --version", "import -version"})
         if (!haveTool(tool)) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-    if (traced && !haveTool("strace -V")) GTEST_SKIP() << "needs strace";
+    if (c.traced && !haveTool("strace -V")) GTEST_SKIP() << "needs strace";
     TempDir out;
     const std::string game = MT_GAME_BINARY;
-    const std::string cmd = std::string(traced ? "MT_TRACE_CALLS=1 " : "") + "bash '" + MT_SOURCE_DIR +
-                            "/tools/demo/window-check.sh' '" + game.substr(0, game.rfind('/')) + "' '" + out.path() +
-                            "' > '" + out.path() + "/check.txt' 2>&1";
+    const std::string cmd = std::string(c.environment) + (c.traced ? " MT_TRACE_CALLS=1 " : " ") + "bash '" +
+                            MT_SOURCE_DIR + "/tools/demo/window-check.sh' '" +
+                            game.substr(0, game.rfind('/')) + "' '" + out.path() + "' > '" + out.path() +
+                            "/check.txt' 2>&1";
     const int status = std::system(cmd.c_str());
     const std::string report = readAll(out.path() + "/check.txt");
     EXPECT_EQ(status, 0) << report << readAll(out.path() + "/game.out");
     EXPECT_NE(report.find("window-check: ok"), std::string::npos) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WindowSession, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "traced" : "leak_checked"); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowSession,
+    ::testing::Values(WindowCase{"traced", true, ""}, WindowCase{"leak_checked", false, ""},
+                      // The bus library would start dbus-launch for this address.
+                      WindowCase{"traced_autolaunch_bus", true, "DBUS_SESSION_BUS_ADDRESS=autolaunch:"},
+                      // And connect to this one over the network.
+                      WindowCase{"traced_tcp_bus", true,
+                                 "DBUS_SESSION_BUS_ADDRESS='tcp:host=127.0.0.1,port=9'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Hostile files and folders around the game: a picture that fails at every use, something that
+// is not a file where the store is, temporaries of a capture that was killed
+// ---------------------------------------------------------------------------------------------
+
+// The title's sparkle picture is asked for at every spawn; swapped for a file that fails, it is
+// read once, not again at each spawn (two seconds of title took 21 s that way).
+TEST(Faults, APictureThatFailsIsReadOnceHoweverOftenItIsAskedFor) {
+    if (!haveTool("strace -V")) GTEST_SKIP() << "needs strace";
+    BrokenPack pack("sparkle_star.png", Fault::Missing);
+    std::ofstream(fs::path(pack.path()) / "sparkle_star.png", std::ios::binary)
+        << pngClaimingTwoGigabytes("tEXt");
+    TempDir trace;
+    Wrapper wrap(
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+        "exec strace -f -qq -e trace=open,openat -o \"$MT_TRACE\" \"$GAME\" \"$@\"\n");
+    RunOptions o;
+    o.args = {"--assets", pack.path()};
+    o.env = {{"MT_TRACE", trace.path() + "/calls"}};
+    GameRun run = scenario::play(tourScript(), o);  // the title, the selection and the high five spawn it
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    EXPECT_EQ(countLines(run, "asset-missing", "sparkle_star.png"), 1) << run;
+    std::istringstream calls(readAll(trace.path() + "/calls"));
+    std::string call;
+    int opens = 0;
+    while (std::getline(calls, call)) opens += call.find("/sparkle_star.png\"") != std::string::npos;
+    // Its header looked at for decoding ahead, and the decode (ahead or on the spot).
+    EXPECT_LE(opens, 2) << "the failed picture was read again";
+}
+
+// Something that is not a file in place of the store: never waited on, refused with one line,
+// the defaults used, and never written over (nor moved).
+enum class NotAFile { Fifo, Device, Socket };
+
+class StoreInPlaceOf : public ::testing::TestWithParam<NotAFile> {};
+
+TEST_P(StoreInPlaceOf, IsRefusedWithOneLineAndNeverWrittenOver) {
+    TempDir data;
+    const std::string store = data.path() + "/UserDefault.json";
+    int sock = -1;
+    switch (GetParam()) {
+        case NotAFile::Fifo:
+            ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
+            break;
+        case NotAFile::Device:
+            fs::create_symlink("/dev/zero", store);
+            break;
+        case NotAFile::Socket: {
+            sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", store.c_str());
+            ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            break;
+        }
+    }
+    const auto kind = fs::symlink_status(store).type();
+    RunOptions o;
+    o.dataDir = data.path();
+    o.args = {"--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=8"};  // the launch writes the store
+    GameRun run = scenario::play("wait 2\ndump title\n", o);
+    if (sock >= 0) ::close(sock);
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    int refusals = 0;
+    for (const auto& l : run.lines("log"))
+        refusals += l.detail.rfind("PLATFORM: the user defaults", 0) == 0 ||
+                    l.detail.rfind("PLATFORM: cannot write the user defaults", 0) == 0;
+    EXPECT_EQ(refusals, 1) << run;
+    EXPECT_TRUE(run.dump("title").findImage("arabik.png")) << "what was set still holds for the session";
+    EXPECT_EQ(fs::symlink_status(store).type(), kind) << "the store's place was written over";
+    for (const auto& e : fs::directory_iterator(data.path()))
+        EXPECT_EQ(e.path().filename(), "UserDefault.json") << "left behind: " << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoreInPlaceOf,
+                         ::testing::Values(NotAFile::Fifo, NotAFile::Device, NotAFile::Socket),
+                         [](const auto& info) {
+                             return std::string(info.param == NotAFile::Fifo     ? "fifo"
+                                                : info.param == NotAFile::Device ? "device"
+                                                                                 : "socket");
+                         });
+
+// A capture killed half way leaves its temporary beside the picture; the next launch removes
+// every such temporary and nothing else.
+TEST(Faults, TemporariesOfAKilledCaptureGoAtTheNextLaunch) {
+    TempDir data;
+    const char* stale[] = {"Image_Save.png.tmp-a1B2c3", "Image_Save.png.tmp-ZZZZZZ",
+                           "UserDefault.json.tmp-000aaa"};
+    const char* kept[] = {"Image_Save.png",
+                          "Image_Save.png.tmp-a1B2c",
+                          "Image_Save.png.tmp-a1B2c3d",
+                          "Image_Save.png.tmp-a1-2c3",
+                          "notes.txt",
+                          "Image_Save.png.tmpa1B2c3"};
+    for (const char* n : stale) std::ofstream(data.path() + "/" + n) << "half a picture";
+    for (const char* n : kept) std::ofstream(data.path() + "/" + n) << "the player's";
+    fs::create_directory(data.path() + "/folder.tmp-abcdef");
+    RunOptions o;
+    o.dataDir = data.path();
+    GameRun run = scenario::play("frames 2\n", o);
+    ASSERT_TRUE(endedCleanly(run)) << run;
+    for (const char* n : stale) EXPECT_FALSE(fs::exists(data.path() + "/" + n)) << n;
+    for (const char* n : kept) EXPECT_EQ(readAll(data.path() + "/" + n), "the player's") << n;
+    EXPECT_TRUE(fs::is_directory(data.path() + "/folder.tmp-abcdef"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The harness's own output: a log that cannot be written, values of any length
+// ---------------------------------------------------------------------------------------------
+
+struct OutputCase {
+    const char* name;
+    std::string (*script)();
+    std::vector<std::string> args;
+    int status;
+    const char* said;  // on standard error, or in the log's longest line when status is 0
+};
+
+const OutputCase kOutput[] = {
+    // A failure reported as success: the run must not exit 0 with its log lost.
+    {"log_on_a_full_disk",
+     [] { return std::string("frames 2\n"); },
+     {"--log", "/dev/full"},
+     1,
+     "/dev/full: cannot write the event log"},
+    // A 10 MB host method name: the line naming it is cut.
+    {"ten_megabyte_method_name",
+     [] { return "host {\"calling_method_name\":\"" + std::string(10u << 20, 'm') + "\"}\nframes 2\n"; },
+     {},
+     0,
+     "bytes in all]"},
+    // A 50 MB script token: the error echoes it cut.
+    {"fifty_megabyte_token",
+     [] { return "frames " + std::string(50u << 20, '9') + "\n"; },
+     {},
+     2,
+     "bytes in all]"},
+};
+
+class HarnessOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(HarnessOutput, FailsLoudlyAndCutsWhatIsLong) {
+    const OutputCase& c = GetParam();
+    RunOptions o;
+    o.args = c.args;
+    GameRun run = scenario::play(c.script(), o);
+    EXPECT_EQ(run.status, c.status) << run.err.substr(0, 2000);
+    size_t longest = 0;
+    std::string longestLine;
+    std::istringstream log(run.logText());
+    for (std::string l; std::getline(log, l);)
+        if (l.size() > longest) longest = l.size(), longestLine = l;
+    EXPECT_LT(run.err.size(), 4096u) << "standard error echoes the value whole";
+    EXPECT_LT(longest, 8192u) << "a log line holds the value whole";
+    const std::string& where = c.status ? run.err : longestLine;
+    EXPECT_NE(where.find(c.said), std::string::npos) << where.substr(0, 2000);
+    if (c.status) {
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            << "one line: " << run.err.substr(0, 2000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HarnessOutput, ::testing::ValuesIn(kOutput),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,8 +13,13 @@
 #
 # MT_TRACE_CALLS=1 runs the window session under strace (calls.txt in OUT_DIR) and fails it when
 # the game runs any program (a library's helper, a bus daemon) or opens an internet socket: the
-# window path must stay as offline as the headless one. The leak checker of a sanitizer build
-# cannot work under a tracer, so that run skips it; every other run keeps it.
+# window path must stay as offline as the headless one, whatever the environment it inherits
+# holds (run it with DBUS_SESSION_BUS_ADDRESS=autolaunch: or =tcp:host=...,port=... to check an
+# inherited bus address). The leak checker of a sanitizer build cannot work under a tracer, so
+# that run skips it; every other run keeps it.
+#
+# Last, a window run playing a script of "frames 1" and "quit" must end by itself, as a headless
+# run of that script does, within 15 s.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin="${1:-build/release}/mellowtusk"
@@ -82,6 +87,25 @@ if [ "${MT_TRACE_CALLS:-0}" = 1 ]; then
     [ -n "$internet" ] && { echo "window-check: the game opened an internet socket:"; echo "$internet" | head -5; } >&2
     exit 1
   fi
+fi
+
+# A script's quit ends a window run as it ends a headless one.
+printf 'frames 1\nquit\n' >"$out/quit.script"
+"$bin" --seed 7 --lang en --data "$out/data" --script "$out/quit.script" --log "$out/quit.log" \
+  >"$out/quit.out" 2>&1 &
+game=$!
+for _ in $(seq 150); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then
+  echo "window-check: a window run whose script quits did not end within 15 s" >&2
+  exit 1
+fi
+status=0
+wait "$game" || status=$?
+game=""
+[ "$status" -eq 0 ] || { echo "window-check: the scripted window run exited with status $status (see $out/quit.out)" >&2; exit 1; }
+if grep -q -E 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' "$out/quit.out"; then
+  echo "window-check: a sanitizer reported (see $out/quit.out)" >&2
+  exit 1
 fi
 
 # The recording's first line is the command line that replays it.

@@ -140,11 +140,19 @@ public:
     bool open(const std::string& path, std::string& error);
     void close();
     bool isOpen() const { return m_file != nullptr; }
+    // A line could not be written (a full disk, /dev/full, a closed pipe): the log is incomplete
+    // and the run must not report success. Nothing more is written after the first failure; what
+    // went wrong is in failure(), one printable line.
+    bool failed() const { return !m_failure.empty(); }
+    const std::string& failure() const { return m_failure; }
 
 private:
     void write(const std::string& line);
+    void fail();
     std::FILE* m_file = nullptr;
     bool m_ownsFile = false;
+    std::string m_path;
+    std::string m_failure;
 };
 
 // ============================================================================================
@@ -184,6 +192,9 @@ public:
     bool beforeFrame();
     bool done() const { return m_done; }
     int status() const { return m_status; }
+    // The script ended the run itself: it reached "quit" or failed. A window run then ends as a
+    // headless one does; a script that merely runs out leaves the window to the player.
+    bool endsRun() const { return m_done && (m_quitAsked || m_status != 0); }
 
     // How screenshots read the screen. The default reads target 0 of the director's renderer at
     // the frame size; a window or headless context with its own screen can supply its own.
@@ -208,6 +219,7 @@ private:
     std::string m_scriptName;
     size_t m_next = 0;
     bool m_done = false;
+    bool m_quitAsked = false;
     int m_status = 0;
     bool m_inputQueued = false;
     Vec2 m_fingers[kMaxFinger + 1];  // last point of each finger, where a cancel happens

@@ -9,8 +9,17 @@
 
 namespace sprig {
 
+// Text of any length cut to at most maxBytes (at a character boundary) for a log line or a
+// message, with a marker saying so: "abc... [cut: 10485760 bytes in all]". Shorter text is
+// returned as it is.
+std::string clipped(std::string_view text, size_t maxBytes);
+
 class EventLog {
 public:
+    // A detail longer than this is cut (see clipped): a name or message from outside (a host's
+    // method name, a script's token) can be any length.
+    static constexpr size_t kMaxDetailBytes = 4096;
+
     static EventLog& instance();
 
     // The sink receives whole lines without the newline. Main thread only.

@@ -10,6 +10,15 @@ EventLog& EventLog::instance() {
     return log;
 }
 
+std::string clipped(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    const std::string marker = "... [cut: " + std::to_string(text.size()) + " bytes in all]";
+    size_t keep = maxBytes > marker.size() ? maxBytes - marker.size() : 0;
+    // Not inside a UTF-8 sequence: back up over continuation bytes to the start of a character.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(text.substr(0, keep)) + marker;
+}
+
 void EventLog::event(std::string_view kind, std::string_view detail) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.3f ", m_time);
@@ -17,7 +26,7 @@ void EventLog::event(std::string_view kind, std::string_view detail) {
     line.append(kind);
     if (!detail.empty()) {
         line.push_back(' ');
-        line.append(detail);
+        line.append(detail.size() > kMaxDetailBytes ? clipped(detail, kMaxDetailBytes) : std::string(detail));
     }
     if (m_sink)
         m_sink(line);

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "sprig/Harness.h"
+#include "sprig/Log.h"
 
 namespace sprig {
 
 namespace {
+
+// A value as an error message quotes it: an argument can be any length.
+std::string shown(const std::string& value) { return clipped(value, 200); }
 
 constexpr int kMaxWindowSide = 16384;
 
@@ -123,7 +127,7 @@ bool parseCommandLine(int argc, char** argv, Options& opt, std::string& error) {
             opt.help = true;
         } else if (arg == "--script" || arg == "--log" || arg == "--data" || arg == "--assets" ||
                    arg == "--record") {
-            if (!value(v) || v.empty()) return fail(arg + ": missing value");
+            if (!value(v) || v.empty()) return fail(shown(arg) + ": missing value");
             if (arg == "--script")
                 opt.script = v;
             else if (arg == "--log")
@@ -138,20 +142,20 @@ bool parseCommandLine(int argc, char** argv, Options& opt, std::string& error) {
             if (!value(v)) return fail("--seed: missing value");
             uint32_t seed = 0;
             if (!parseInteger(v, seed, false))
-                return fail("--seed: '" + v + "' is not a whole number from 0 to 4294967295");
+                return fail("--seed: '" + shown(v) + "' is not a whole number from 0 to 4294967295");
             opt.seed = seed;
         } else if (arg == "--lang") {
             if (!value(v)) return fail("--lang: missing value");
-            if (!isTwoLetters(v)) return fail("--lang: '" + v + "' is not a two-letter language code");
+            if (!isTwoLetters(v)) return fail("--lang: '" + shown(v) + "' is not a two-letter language code");
             opt.language = lower(v);
             languageGiven = true;
         } else if (arg == "--set") {
             if (!value(v)) return fail("--set: missing value");
             size_t eq = v.find('=');
             int n = 0;
-            if (eq == std::string::npos || eq == 0) return fail("--set: '" + v + "' is not KEY=INT");
+            if (eq == std::string::npos || eq == 0) return fail("--set: '" + shown(v) + "' is not KEY=INT");
             if (!parseInteger(std::string_view(v).substr(eq + 1), n, true))
-                return fail("--set: '" + v.substr(eq + 1) + "' is not a whole number from " +
+                return fail("--set: '" + shown(v.substr(eq + 1)) + "' is not a whole number from " +
                             std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
             opt.defaults.emplace_back(v.substr(0, eq), n);
         } else if (arg == "--window") {
@@ -160,9 +164,10 @@ bool parseCommandLine(int argc, char** argv, Options& opt, std::string& error) {
             int w = 0, h = 0;
             if (x == std::string::npos || !parseInteger(std::string_view(v).substr(0, x), w, false) ||
                 !parseInteger(std::string_view(v).substr(x + 1), h, false))
-                return fail("--window: '" + v + "' is not WIDTHxHEIGHT in pixels, e.g. 640x960");
+                return fail("--window: '" + shown(v) + "' is not WIDTHxHEIGHT in pixels, e.g. 640x960");
             if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide)
-                return fail("--window: '" + v + "': each side must be 1.." + std::to_string(kMaxWindowSide));
+                return fail("--window: '" + shown(v) + "': each side must be 1.." +
+                            std::to_string(kMaxWindowSide));
             opt.windowWidth = w;
             opt.windowHeight = h;
         } else if (arg == "--host-back") {
@@ -172,7 +177,7 @@ bool parseCommandLine(int argc, char** argv, Options& opt, std::string& error) {
             else if (v == "ignore")
                 opt.hostBack = HostBackMode::Ignore;
             else
-                return fail("--host-back: '" + v + "' is not 'step' or 'ignore'");
+                return fail("--host-back: '" + shown(v) + "' is not 'step' or 'ignore'");
         } else if (arg == "--host-without") {
             if (!value(v) || v.empty()) return fail("--host-without: missing value");
             opt.hostWithout.push_back(v);
@@ -182,11 +187,11 @@ bool parseCommandLine(int argc, char** argv, Options& opt, std::string& error) {
         } else if (arg == "--character") {
             if (!value(v)) return fail("--character: missing value");
             if (!parseInteger(v, opt.character, false) || opt.character < 1 || opt.character > 4)
-                return fail("--character: '" + v + "' is not a character number from 1 to 4");
+                return fail("--character: '" + shown(v) + "' is not a character number from 1 to 4");
         } else if (arg.starts_with("-") && arg != "-") {
-            return fail("unknown option '" + arg + "' (see --help)");
+            return fail("unknown option '" + shown(arg) + "' (see --help)");
         } else {
-            return fail("unexpected argument '" + arg + "' (see --help)");
+            return fail("unexpected argument '" + shown(arg) + "' (see --help)");
         }
     }
 

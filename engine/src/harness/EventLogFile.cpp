@@ -10,6 +10,8 @@ namespace sprig {
 
 bool EventLogFile::open(const std::string& path, std::string& error) {
     close();
+    m_path = path == "-" ? "standard output" : path;
+    m_failure.clear();
     if (path == "-") {
         m_file = stdout;
         m_ownsFile = false;
@@ -25,8 +27,12 @@ bool EventLogFile::open(const std::string& path, std::string& error) {
     return true;
 }
 
+void EventLogFile::fail() {
+    if (m_failure.empty()) m_failure = m_path + ": cannot write the event log: " + std::strerror(errno);
+}
+
 void EventLogFile::write(const std::string& line) {
-    if (!m_file) return;
+    if (!m_file || failed()) return;
     // One event must stay one line for whoever reads the log, so a line break inside a message
     // is written as a backslash and 'n' (or 'r').
     if (line.find_first_of("\r\n") == std::string::npos) {
@@ -42,14 +48,15 @@ void EventLogFile::write(const std::string& line) {
         }
     }
     std::fputc('\n', m_file);
-    std::fflush(m_file);
+    // The stream's error flag keeps any failure of the writes above; the flush reports its own.
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) fail();
 }
 
 void EventLogFile::close() {
     if (!m_file) return;
     EventLog::instance().setSink(nullptr);
-    std::fflush(m_file);
-    if (m_ownsFile) std::fclose(m_file);
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) fail();
+    if (m_ownsFile && std::fclose(m_file) != 0) fail();
     m_file = nullptr;
     m_ownsFile = false;
 }

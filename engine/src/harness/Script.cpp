@@ -10,10 +10,14 @@
 #include <string>
 
 #include "sprig/Harness.h"
+#include "sprig/Log.h"
 
 namespace sprig {
 
 namespace {
+
+// A token as an error message quotes it: a line of a script can be any length.
+std::string shown(std::string_view token) { return clipped(token, 200); }
 
 // std::from_chars for a double in general format. The WebAssembly build's standard library reads
 // only integers that way: there strtod reads the number, after the checks from_chars makes
@@ -25,8 +29,9 @@ std::from_chars_result readDouble(const char* first, const char* last, double& o
     const std::string text(first, last);
     const char* p = text.c_str();
     const char* digits = p + (*p == '-' ? 1 : 0);
-    if (text.empty() || std::isspace(static_cast<unsigned char>(*digits)) || *digits == '+' || *digits == '-' ||
-        std::isspace(static_cast<unsigned char>(*p)) || text.find_first_of("xX") != std::string::npos)
+    if (text.empty() || std::isspace(static_cast<unsigned char>(*digits)) || *digits == '+' ||
+        *digits == '-' || std::isspace(static_cast<unsigned char>(*p)) ||
+        text.find_first_of("xX") != std::string::npos)
         return {first, std::errc::invalid_argument};
     errno = 0;
     char* end = nullptr;
@@ -100,7 +105,7 @@ public:
         double d = 0;
         if (!real(cmd, s, d)) return false;
         // Finite doubles beyond float's range would become infinities.
-        if (std::fabs(d) > 1e30) return fail(std::string(cmd) + ": '" + std::string(s) + "' is too large");
+        if (std::fabs(d) > 1e30) return fail(std::string(cmd) + ": '" + shown(s) + "' is too large");
         out = float(d);
         return true;
     }
@@ -110,11 +115,11 @@ public:
         auto [end, ec] = readDouble(body.data(), body.data() + body.size(), out);
         if (body.empty() || end != body.data() + body.size() ||
             (ec != std::errc() && ec != std::errc::result_out_of_range))
-            return fail(std::string(cmd) + ": '" + std::string(s) + "' is not a number");
+            return fail(std::string(cmd) + ": '" + shown(s) + "' is not a number");
         if (ec == std::errc::result_out_of_range)
-            return fail(std::string(cmd) + ": '" + std::string(s) + "' is out of range");
+            return fail(std::string(cmd) + ": '" + shown(s) + "' is out of range");
         if (!std::isfinite(out))
-            return fail(std::string(cmd) + ": '" + std::string(s) + "' is not a finite number");
+            return fail(std::string(cmd) + ": '" + shown(s) + "' is not a finite number");
         return true;
     }
 
@@ -122,7 +127,7 @@ public:
         std::string_view body = withoutPlus(s);
         auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), out);
         if (body.empty() || end != body.data() + body.size() || ec != std::errc())
-            return fail(std::string(cmd) + ": '" + std::string(s) + "' is not a whole number (" + what + ")");
+            return fail(std::string(cmd) + ": '" + shown(s) + "' is not a whole number (" + what + ")");
         return true;
     }
 
@@ -131,7 +136,7 @@ public:
         if (!whole(cmd, s, id, "a finger ID")) return false;
         if (id < 0 || id > kMaxFinger)
             return fail(std::string(cmd) + ": finger ID must be 0.." + std::to_string(kMaxFinger) +
-                        ", got '" + std::string(s) + "'");
+                        ", got '" + shown(s) + "'");
         out = int(id);
         return true;
     }
@@ -140,11 +145,10 @@ public:
     bool seconds(std::string_view cmd, std::string_view s, int64_t& frames) {
         double d = 0;
         if (!real(cmd, s, d)) return false;
-        if (d < 0)
-            return fail(std::string(cmd) + ": seconds must not be negative, got '" + std::string(s) + "'");
+        if (d < 0) return fail(std::string(cmd) + ": seconds must not be negative, got '" + shown(s) + "'");
         if (d > kMaxScriptSeconds)
             return fail(std::string(cmd) + ": at most " + std::to_string(int64_t(kMaxScriptSeconds)) +
-                        " seconds, got '" + std::string(s) + "'");
+                        " seconds, got '" + shown(s) + "'");
         frames = framesForSeconds(d);
         return true;
     }
@@ -213,7 +217,7 @@ std::vector<Command> parseScript(std::string_view text, std::string_view fileNam
             else if (args[0] == "points")
                 canvas = false;
             else {
-                p.fail("units: expected 'canvas' or 'points', got '" + std::string(args[0]) + "'");
+                p.fail("units: expected 'canvas' or 'points', got '" + shown(args[0]) + "'");
                 return {};
             }
             continue;
@@ -223,7 +227,7 @@ std::vector<Command> parseScript(std::string_view text, std::string_view fileNam
         for (const Usage& c : kCommands)
             if (name == c.name) u = &c;
         if (!u) {
-            p.fail("unknown command '" + std::string(name) + "'");
+            p.fail("unknown command '" + shown(name) + "'");
             return {};
         }
         if (int(args.size()) < u->minArgs) {
@@ -247,10 +251,10 @@ std::vector<Command> parseScript(std::string_view text, std::string_view fileNam
             case CommandKind::Frames:
                 ok = p.whole(name, args[0], c.frames, "a frame count");
                 if (ok && c.frames < 0)
-                    ok = p.fail("frames: the count must not be negative, got '" + std::string(args[0]) + "'");
+                    ok = p.fail("frames: the count must not be negative, got '" + shown(args[0]) + "'");
                 if (ok && c.frames > kMaxScriptFrames)
                     ok = p.fail("frames: at most " + std::to_string(kMaxScriptFrames) + " frames, got '" +
-                                std::string(args[0]) + "'");
+                                shown(args[0]) + "'");
                 break;
             case CommandKind::Down:
             case CommandKind::Move:
@@ -273,7 +277,7 @@ std::vector<Command> parseScript(std::string_view text, std::string_view fileNam
                     ok = p.whole(name, args[5], n, "a number of moves");
                     if (ok && (n < 1 || n > kMaxDragMoves))
                         ok = p.fail("drag: the number of moves must be 1.." + std::to_string(kMaxDragMoves) +
-                                    ", got '" + std::string(args[5]) + "'");
+                                    ", got '" + shown(args[5]) + "'");
                     c.moves = int(n);
                 }
                 break;

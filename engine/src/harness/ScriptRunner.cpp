@@ -178,14 +178,15 @@ bool ScriptRunner::beforeFrame() {
                     d.replaceScene(s);
                     m_inputQueued = true;
                 } else {
-                    std::fprintf(stderr, "%s:%d: start-scene: the game has no scene '%s'\n", m_scriptName.c_str(),
-                                 c.line, c.text.c_str());
+                    std::fprintf(stderr, "%s:%d: start-scene: the game has no scene '%s'\n",
+                                 m_scriptName.c_str(), c.line, clipped(c.text, 200).c_str());
                     finish(2);
                     return false;
                 }
                 break;
             case CommandKind::Quit:
                 m_next = m_script.size();
+                m_quitAsked = true;
                 break;
         }
     }
@@ -280,10 +281,10 @@ bool ScriptRunner::expectScene(const Command& c) {
     if (s && actual == c.text) return true;
     if (s)
         std::fprintf(stderr, "%s:%d: expect-scene: expected '%s', the running scene is '%s'\n",
-                     m_scriptName.c_str(), c.line, c.text.c_str(), actual.c_str());
+                     m_scriptName.c_str(), c.line, clipped(c.text, 200).c_str(), actual.c_str());
     else
         std::fprintf(stderr, "%s:%d: expect-scene: expected '%s', there is no running scene yet\n",
-                     m_scriptName.c_str(), c.line, c.text.c_str());
+                     m_scriptName.c_str(), c.line, clipped(c.text, 200).c_str());
     return false;
 }
 

@@ -46,6 +46,7 @@ struct TextureCache::Prefetcher {
     std::condition_variable wake, done;
     std::deque<Job> queue;
     std::map<std::string, Ready> ready;  // decoded; a failed decode leaves nothing
+    std::map<std::string, std::string> failed;  // decodes that failed, with why, until taken
     std::string decoding;               // the path the worker is on, empty when idle
     size_t heldBytes = 0;               // claimed by queue, decoding and ready together
     size_t limitBytes = 0;
@@ -77,17 +78,20 @@ struct TextureCache::Prefetcher {
             lock.unlock();
             Ready r;
             bool ok = false;
+            std::string why;  // a failed decode is not tried again (addImage reports it)
             try {
-                ok = r.image.loadPng(job.path);
+                ok = r.image.loadPng(job.path, &why);
                 if (ok) {
                     r.visible = visibleTexels(r.image);
                     r.opaque = opaqueTexels(r.image);
                 }
             } catch (const std::bad_alloc&) {
                 ok = false;  // the main thread decodes it on the spot and reports what it finds
+                why.clear();
             }
             lock.lock();
             decoding.clear();
+            if (!ok && !why.empty() && !stop) failed[job.path] = why;
             if (ok && !stop) {
                 heldBytes += pixelBytes(r.image);
                 r.round = job.round;
@@ -101,7 +105,7 @@ struct TextureCache::Prefetcher {
     // True when path is queued, being decoded or decoded; a queued or decoded one is marked as
     // asked for again in round r, so making room for round r keeps it.
     bool knows(const std::string& path, uint64_t r) {
-        if (decoding == path) return true;
+        if (decoding == path || failed.count(path)) return true;
         if (auto it = ready.find(path); it != ready.end()) {
             it->second.round = r;
             return true;
@@ -145,7 +149,9 @@ struct TextureCache::Prefetcher {
 
     // The decoded picture of path if the worker has it or is finishing it; false when it is not
     // prefetched (or only queued: then it leaves the queue, and the caller decodes it itself).
-    bool take(const std::string& path, Ready& out) {
+    // A decode that failed on the worker sets why instead (and returns false): it is not tried
+    // again.
+    bool take(const std::string& path, Ready& out, std::string& why) {
         std::unique_lock<std::mutex> lock(mutex);
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             if (it->path == path) {
@@ -155,6 +161,11 @@ struct TextureCache::Prefetcher {
             }
         }
         done.wait(lock, [&] { return decoding != path; });
+        if (auto f = failed.find(path); f != failed.end()) {
+            why = std::move(f->second);
+            failed.erase(f);
+            return false;
+        }
         auto it = ready.find(path);
         if (it == ready.end()) return false;
         out = std::move(it->second);
@@ -169,6 +180,7 @@ struct TextureCache::Prefetcher {
         for (const Job& j : queue) heldBytes -= j.bytes;
         queue.clear();
         done.wait(lock, [&] { return decoding.empty(); });
+        failed.clear();
         Renderer* r = Renderer::current();
         for (auto& [path, entry] : ready) {
             heldBytes -= pixelBytes(entry.image);
@@ -228,7 +240,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (m_failed.count(path)) return nullptr;  // reported when it failed
 
     Prefetcher::Ready pre;
-    const bool prefetched = m_prefetch && m_prefetch->take(path, pre);
+    std::string why;  // set when the worker's decode failed
+    const bool prefetched = m_prefetch && m_prefetch->take(path, pre, why);
     int w = pre.image.width, h = pre.image.height;
     if (!prefetched && !Image::pngSize(path, w, h)) w = h = 0;  // the decode below says what is wrong
     if (w > 0 && h > 0 && uint64_t(w) * uint64_t(h) <= Image::kMaxPixels && !makeRoom(pixelBytes(w, h))) {
@@ -248,8 +261,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         return t;
     }
     Image img;
-    std::string why;
-    if (!img.loadPng(path, &why)) {
+    if (!why.empty() || !img.loadPng(path, &why)) {
         m_failed.insert(path);
         if (EventLog::instance().assetMissing(name))
             logLine("ASSET: cannot read image %s (%s)", name.c_str(), why.c_str());
