@@ -1,5 +1,6 @@
 #include "Guide.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Layout.h"
@@ -105,16 +106,17 @@ void Guide::show(Node* target) {
     const Rect box = target->worldBoundingBox();
     const Size win = Layout::windowSize();
     const Vec2 tip = gesture.at ? *gesture.at : Vec2{box.midX(), box.midY()};
-    // The hand hangs below the point, or above it near the bottom edge, and leans in from the
-    // side with more room, so it always stays in the window.
-    const bool fromAbove = tip.y < win.height * 0.3f;
-    const bool fromLeft = tip.x > win.width * 0.7f;
-    hand->setFlipX(fromLeft);
-    hand->setFlipY(fromAbove);
-    hand->setAnchorPoint(
-        {fromLeft ? 1 - kFingertip.x : kFingertip.x, fromAbove ? 1 - kFingertip.y : kFingertip.y});
+    // The hand lies from the point towards the window's middle, so that it stays in the window
+    // and its palm covers as little as it can of the buttons along the edges; near the middle it
+    // hangs straight below the point.
+    const Vec2 toMiddle{win.width / 2 - tip.x, win.height / 2 - tip.y};
+    const float length = std::hypot(toMiddle.x, toMiddle.y);
+    const Vec2 away = length < win.width * 0.15f ? Vec2{0, -1} : toMiddle * (1 / length);
+    // The drawing's palm is below its fingertip (-90 degrees); rotations turn clockwise.
+    constexpr float kDegrees = 180 / 3.14159265f;
+    hand->setRotation(-(std::atan2(away.y, away.x) * kDegrees + 90));
+    hand->setAnchorPoint(kFingertip);
     hand->setScale(Layout::uniformScale());
-    const Vec2 away{0, fromAbove ? 1.0f : -1.0f};
     hand->setPosition(tip + away * kComeIn);
     hand->setOpacity(0);
     scene->addChild(hand, kHandZ);
