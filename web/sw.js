@@ -16,10 +16,14 @@ self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES.map(request))));
 });
 
+// The first build takes the page that installed it at once (so that it is kept from the first
+// visit on); a later one only serves pages opened after it took over, never one the old build
+// started.
 self.addEventListener('activate', event => {
-  event.waitUntil(caches.keys()
-    .then(keys => Promise.all(keys.filter(k => k.startsWith('mellowtusk-') && k !== CACHE).map(k => caches.delete(k))))
-    .then(() => self.clients.claim()));
+  event.waitUntil(caches.keys().then(keys => {
+    const old = keys.filter(k => k.startsWith('mellowtusk-') && k !== CACHE);
+    return Promise.all(old.map(k => caches.delete(k))).then(() => (old.length ? null : self.clients.claim()));
+  }));
 });
 
 self.addEventListener('fetch', event => {

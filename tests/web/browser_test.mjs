@@ -95,12 +95,21 @@ function comparePictures(a, b) {
 // --- the bundle on 127.0.0.1 ---------------------------------------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+// nextBuild: the service worker is served as another build's (its cache named otherwise), as
+// after an update of the bundle.
+let nextBuild = false;
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const file = path.join(dir, path.normalize(decodeURIComponent(new URL(req.url, 'http://h').pathname)));
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
       res.end();
+      return;
+    }
+    if (nextBuild && path.basename(file) === 'sw.js') {
+      const text = fs.readFileSync(file, 'utf8').replace(/^const BUILD = '([^']*)';$/m, "const BUILD = '$1-next';");
+      res.writeHead(200, { 'Content-Type': 'text/javascript' });
+      res.end(text);
       return;
     }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
@@ -412,6 +421,39 @@ const phoneStarted = Date.now();
     ` from the cache ${caches.join(', ')}`);
   if (!okOffline) failures.push('offline');
   if (problems.length) { console.log('       page: ' + problems.join('; ')); failures.push('offline page'); }
+
+  // A new build: its worker fills a cache of its own while the old build plays, takes over once
+  // no page of the old build is open, and removes the old cache; the game still starts offline.
+  await context.setOffline(false);
+  nextBuild = true;
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()));
+  const waitingWorker = await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then(r => !!r.waiting),
+    null, { timeout: 30000, polling: 200 }).then(() => true, () => false);
+  const during = await page.evaluate(() => caches.keys());
+  await page.close();
+  // The browser lets the waiting worker take over a moment after the old build's last page has
+  // gone (a page opened at once still gets the old one): the app is closed and opened again.
+  let next = null, afterUpdate = [];
+  for (let attempt = 0; attempt < 4 && afterUpdate.length !== 1; ++attempt) {
+    if (next) await next.close();
+    await new Promise(r => setTimeout(r, 1500));
+    next = await context.newPage();
+    await next.goto(base);
+    await next.waitForFunction(() => window.mellowtusk && window.mellowtusk.firstFrameMs !== null, null, { timeout: 30000 });
+    await next.waitForFunction(() => caches.keys().then(k => k.length === 1), null, { timeout: 3000, polling: 200 })
+      .catch(() => {});
+    afterUpdate = await next.evaluate(() => caches.keys());
+  }
+  await context.setOffline(true);
+  await next.reload();
+  const startedNext = await next.waitForFunction(() => window.mellowtusk && window.mellowtusk.firstFrameMs !== null, null,
+    { timeout: 30000 }).then(() => true, () => false);
+  nextBuild = false;
+  const okUpdate = waitingWorker && during.length === 2 && afterUpdate.length === 1 && afterUpdate[0] === caches[0] + '-next' &&
+    startedNext;
+  console.log(`${okUpdate ? 'ok  ' : 'FAIL'} update: the new build's worker ${waitingWorker ? 'waits' : 'does not wait'} beside the old` +
+    ` (caches ${during.join(', ')}), then keeps ${afterUpdate.join(', ')} alone; offline the game ${startedNext ? 'starts' : 'does not start'}`);
+  if (!okUpdate) failures.push('update');
   await context.close();
 }
 
