@@ -18,7 +18,8 @@ const StageLayout& Playarea2::layout() {
         .toolCount = 4,
         .toolImages = {"iteam_btn_6.png", "iteam_btn_7.png", "iteam_btn_8.png", "iteam_btn_9.png"},
         .toolHints = {6, 7, 8, 9},
-        .toolTreats = {FaceProblems::SprayedInjury, FaceProblems::Pimple, FaceProblems::Ulcers, Guide::DirtyEar},
+        .toolTreats = {FaceProblems::SprayedInjury, FaceProblems::Pimple, FaceProblems::Ulcers,
+                       Guide::DirtyEar},
         // Settings: previous under next.
         .panel = {.nextAt = {250, 345}, .hasPrevious = true, .previousAt = {250, 230}},
         .exits = {.home = {.purgesCaches = true, .keepsBackKey = true, .hintHidden = 0},

@@ -87,7 +87,8 @@ const StageLayout& Playarea3::layout() {
         .toolImages = {"iteam_btn_10.png", "iteam_btn_11.png", "iteam_btn_12.png", "iteam_btn_13.png"},
         .toolHints = {10, 11, 12, 13},
         // The band-aid, the vacuum, the plucker and the ice.
-        .toolTreats = {FaceProblems::Injuries, FaceProblems::GreenDust, FaceProblems::NoseHairs, FaceProblems::Swelling},
+        .toolTreats = {FaceProblems::Injuries, FaceProblems::GreenDust, FaceProblems::NoseHairs,
+                       FaceProblems::Swelling},
         .kitOpenSound = false,
         .kitCloseAfterOpen = 0.2f,
         .kitCloseSound = true,
@@ -129,7 +130,9 @@ void Playarea3::guideProblems(std::vector<Guide::Problem>& left) const {
     }
 }
 
-Node* Playarea3::guideFirstStep() const { return picker && !picker->finished() ? picker->guideTarget() : nullptr; }
+Node* Playarea3::guideFirstStep() const {
+    return picker && !picker->finished() ? picker->guideTarget() : nullptr;
+}
 
 // --- build -------------------------------------------------------------------------------------
 

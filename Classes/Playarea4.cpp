@@ -81,7 +81,8 @@ void Playarea4::guideProblems(std::vector<Guide::Problem>& left) const {
     for (TovImage* d : wash.drop)
         if (!drop && Guide::showing(d)) drop = d;
     if (wash.mask && wash.mask->opacity() > 0)
-        left.push_back(lather ? Guide::Problem{Guide::Lather, lather} : Guide::Problem{Guide::DirtyFace, rig.face});
+        left.push_back(lather ? Guide::Problem{Guide::Lather, lather}
+                              : Guide::Problem{Guide::DirtyFace, rig.face});
     else if (lather || drop)
         left.push_back({Guide::WetFace, lather ? lather : drop});
     else if (!steamedClean)

@@ -71,7 +71,8 @@ struct StageLayout {
     int toolHints[5] = {1, 2, 3, 4, 5};  // selectedTool and "hint%d.png" of each tool button
     // The problems each tool treats (FaceProblems::Kind and Guide::StageKind bits): the guide
     // points at the first tool in kit order whose problems are still on the face.
-    unsigned toolTreats[5] = {Guide::Germs, Guide::BlackDust, Guide::WaterDrops, Guide::DirtyTeeth, Guide::EarDrops};
+    unsigned toolTreats[5] = {Guide::Germs, Guide::BlackDust, Guide::WaterDrops, Guide::DirtyTeeth,
+                              Guide::EarDrops};
     bool kitOpenSound = true;            // item_bunch1_display plays "Medical Box.m4a"
     float kitCloseAfterOpen = 0.7f;
     bool kitCloseSound = false;  // kit_close plays "Medical Box.m4a"
