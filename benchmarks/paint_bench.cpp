@@ -4,8 +4,9 @@
 // that discards the batches: the engine's own cost of a stroke.
 // BM_StrokeGl: the same stroke on the machine's GL (llvmpipe here) in a 640 x 960 context, waited
 // for by reading back a pixel of the canvas.
-// BM_StrokeCairo: Cairo compositing the same 481 tinted stamps into a canvas of the same size in
-// the same run, the peer of the two above.
+// BM_StrokeCairo/0 and /1: Cairo compositing the same 481 tinted stamps into a canvas of the same
+// size in the same run, the brush scaled once into an A8 mask, at subpixel (0) and whole-pixel (1)
+// positions: the peers of the two above.
 // BM_FrameWith50Stickers: the scene's frame at 640 x 960 with 50 stickers on the picture
 // (counters median_ms and worst_ms over 120 frames; engine_cpu_ms is the same with the discarding
 // device).
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -81,9 +83,12 @@ void BM_StrokeGl(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeGl)->Unit(benchmark::kMillisecond);
 
-// The same stamps: the brush picture scaled as the scene scales it, tinted and composited over
-// the canvas one by one.
+// The same stamps done the way a careful Cairo program would: the brush scaled once, as the scene
+// scales it, into an A8 mask, then each stamp one cairo_mask_surface of that mask in its colour
+// over the canvas. Argument 0 stamps at the stroke's own (subpixel) positions, so every stamp is
+// resampled; argument 1 rounds them to whole pixels, Cairo's fastest path (a plain mask blit).
 void BM_StrokeCairo(benchmark::State& state) {
+    const bool wholePixels = state.range(0) == 1;
     cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 480);
     cairo_surface_t* brush = cairo_image_surface_create_from_png(MT_ASSET_DIR "/Main_Brush_1.png");
     if (cairo_surface_status(brush) != CAIRO_STATUS_SUCCESS) {
@@ -94,29 +99,38 @@ void BM_StrokeCairo(benchmark::State& state) {
     }
     const double sx = 320.0 / 768, sy = 480.0 / 1024;
     const double bw = cairo_image_surface_get_width(brush), bh = cairo_image_surface_get_height(brush);
+    const int mw = int(std::ceil(bw * sx)), mh = int(std::ceil(bh * sy));
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
+    {
+        cairo_t* m = cairo_create(mask);
+        cairo_scale(m, sx, sy);
+        cairo_set_source_surface(m, brush, 0, 0);
+        cairo_paint(m);
+        cairo_destroy(m);
+    }
     cairo_t* cr = cairo_create(canvas);
     for (auto _ : state) {
         const double d = kStroke;
         int colour = 0;
         for (int k = int(d); k >= 0; --k) {
             const double t = k / d;
-            const double x = kTo.x + (kFrom.x - kTo.x) * t, y = 480 - (kTo.y + (kFrom.y - kTo.y) * t);
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, sx, sy);
+            double x = kTo.x + (kFrom.x - kTo.x) * t - mw / 2.0;
+            double y = 480 - (kTo.y + (kFrom.y - kTo.y) * t) - mh / 2.0;
+            if (wholePixels) x = std::round(x), y = std::round(y);
             cairo_set_source_rgb(cr, 1, 0, (colour++ % 256) / 255.0);
-            cairo_mask_surface(cr, brush, -bw / 2, -bh / 2);
-            cairo_restore(cr);
+            cairo_mask_surface(cr, mask, x, y);
         }
         cairo_surface_flush(canvas);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(canvas));
     }
     state.counters["stamps"] = kStroke + 1;
+    state.SetLabel(wholePixels ? "A8 mask, whole pixels" : "A8 mask, subpixel");
     cairo_destroy(cr);
+    cairo_surface_destroy(mask);
     cairo_surface_destroy(brush);
     cairo_surface_destroy(canvas);
 }
-BENCHMARK(BM_StrokeCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeCairo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 struct Figures {
     double median, worst;

@@ -81,6 +81,13 @@ private:
 
 constexpr int kFrames = 600;
 
+// The share of the screen a frame drew again (its damage), summed over a run's frames.
+double damagedScreens(const sprig::Renderer& r) {
+    double a = 0;
+    for (const sprig::PixelRect& d : r.lastDamage()) a += double(d.w) * d.h;
+    return a / (640.0 * 960.0);
+}
+
 sprig::Scene* stageScene(int stage) {
     switch (stage) {
         case 1: return Playarea1::scene();
@@ -89,6 +96,8 @@ sprig::Scene* stageScene(int stage) {
         default: return Playarea4::scene();
     }
 }
+
+double s_damaged = 0;  // screens drawn again over the last run
 
 // 600 frames of a stage with a character, a finger going back and forth across the face.
 Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character) {
@@ -99,10 +108,12 @@ Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character)
     for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
     std::vector<double> ms;
     d.queueTouch(sprig::TouchPhase::Began, 0, {100, 260});
+    s_damaged = 0;
     for (int i = 0; i < kFrames; ++i) {
         float x = 100 + 120 * std::fabs(std::sin(i * 0.05f));
         d.queueTouch(sprig::TouchPhase::Moved, 0, {x, 260 + 20 * std::sin(i * 0.11f)});
         ms.push_back(timedFrame(waitForGl));
+        s_damaged += damagedScreens(renderer);
     }
     d.queueTouch(sprig::TouchPhase::Ended, 0, {100, 260});
     d.mainLoop(false);
@@ -253,6 +264,7 @@ void BM_StageGlFrame(benchmark::State& state) {
         state.counters["draws"] = draws;
         state.counters["rawfill_ms"] = rawFill(gl, screens, 0);
         state.counters["rawfill_split_ms"] = rawFill(gl, screens, draws);
+        state.counters["damaged_screens"] = s_damaged / kFrames;
         putFloors(state, gl, frame.median);
         sprig::Renderer::setCurrent(nullptr);
         sprig::TextureCache::instance().removeAllTextures();  // before the device goes
@@ -273,7 +285,12 @@ void BM_StageGlIdle(benchmark::State& state) {
         d.runWithScene(stageScene(int(state.range(0))));
         for (int i = 0; i < 120; ++i) d.mainLoop(false);
         std::vector<double> ms;
-        for (int i = 0; i < 300; ++i) ms.push_back(timedFrame(true));
+        double damaged = 0;
+        for (int i = 0; i < 300; ++i) {
+            ms.push_back(timedFrame(true));
+            damaged += damagedScreens(gl);
+        }
+        state.counters["damaged_screens"] = damaged / 300;
         closeScene();
         const Figures frame = figures(ms);
         state.counters["median_ms"] = frame.median;

@@ -66,6 +66,7 @@ for name in title_frame_bench stage_frame_bench; do
 done
 
 echo "bench: game-level figures" >&2
+if window_display; then export MT_BENCH_DISPLAY=$bench_display; fi
 python3 - "$dir" "$out" <<'PY'
 import glob, json, os, re, shutil, statistics, subprocess, sys, tempfile, time
 
@@ -81,8 +82,13 @@ GOALS = [
     # (name pattern, what it measures, goal, peer pattern, metric: "real", "cpu" or a counter in ms)
     # The renderer's peer is SDL2's fastest path of the run (batched copies or RenderGeometry); the
     # floor only writes the same vertices, so the gap above it is the GL driver's and ours.
+    # Arg 1 (the texture changing every few sprites, thousands of draws) has the goal of 0.3x
+    # SDL2's time, which takes batching across textures (an atlas); arg 0 at most SDL2's.
+    (r"render_bench/BM_EngineRenderer/(1)", "engine CPU: 10,000 tiny sprites of 8 textures a frame, arg \\1 "
+     "(texture changing every few)", "<= 0.3 peer",
+     ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
     (r"render_bench/BM_EngineRenderer/(\d+)", "engine CPU: 10,000 tiny sprites of 8 textures a frame, arg \\1 "
-     "(0: grouped by texture, 1: texture changing every few)", "<= peer",
+     "(grouped by texture)", "<= peer",
      ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
     (r"render_bench/BM_Sdl(Renderer|Geometry)/\d+", None, "", None, "cpu"),  # the peers of the rows above
     (r"render_bench/BM_VertexFloor/\d+", "floor: the same 10,000 sprites' vertices only computed and written",
@@ -98,6 +104,13 @@ GOALS = [
     (r"stage_frame_bench/BM_StageGlFrame/(\d)/(\d)",
      "stage \\1, character \\2, idling, finger dragging: median frame on software GL", "<= 16.7 ms", None,
      "median_ms"),
+    # The same frames in opaque screens: the median frame over the floor measured in the same run
+    # (the frame's clear and one full-screen textured quad, blending off).
+    (r"stage_frame_bench/BM_StageGlFrame/(\d)/(\d)#x", "stage \\1, character \\2, finger dragging: median frame in "
+     "opaque screens of fill on the same GL", "<= 1.5x", None, "opaque_screens_x"),
+    (r"stage_frame_bench/BM_StageGlIdle/(\d)", "stage \\1, character 1, idle: median frame in opaque screens of fill",
+     "<= 1.0x", None, "opaque_screens_x"),
+    (r"stage_frame_bench_lp4/BM_StageGlIdle/\d", None, "", None, "opaque_screens_x"),
     (r"stage_frame_bench_lp4/BM_StageGlFrame/(\d)/(\d)",
      "stage \\1, character \\2: median frame on software GL, 4 raster threads", "", None, "median_ms"),
     (r"scene_change_bench/BM_SceneChanges", "the road's scene changes in a window (Xvfb): worst frame of any",
@@ -106,19 +119,21 @@ GOALS = [
     (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None, "real"),
     (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None,
      "real"),
-    (r"capture_bench/BM_CaptureToFile", "high-five capture to file at 640 x 960: draw, read back, encode, write "
-     "(main thread)", "", None, "total_ms"),
+    (r"capture_bench/BM_CaptureToFile", "high-five capture at 640 x 960 on the main thread: draw, read back, hand "
+     "the picture to the writer (the encode and sync run on a worker: worker_ms)", "<= 3 ms", None, "total_ms"),
     (r"capture_bench/BM_EncodeOffMainThread", "frames drawn while a worker encodes the capture", "<= 16.7 ms", None,
      "worst_frame_ms"),
+    # The peers: Cairo masking the same stamps with the brush scaled once into an A8 mask, at
+    # subpixel (/0) and whole-pixel (/1) positions; both are shown, the goal is against the faster.
     (r"paint_bench/BM_StrokeEngineCpu", "paint: a 480-point stroke (481 stamps) into the canvas in one pass, engine "
-     "CPU", "<= 2 ms", "paint_bench/BM_StrokeCairo", "cpu"),
+     "CPU", "<= 2 ms", ["paint_bench/BM_StrokeCairo/0", "paint_bench/BM_StrokeCairo/1"], "cpu"),
     (r"paint_bench/BM_StrokeGl", "paint: the same stroke on software GL at 640 x 960, waited for", "<= 2 ms",
-     "paint_bench/BM_StrokeCairo", "real"),
-    (r"paint_bench/BM_StrokeCairo", None, "", None, "real"),  # Cairo compositing the same stamps: the peer
+     ["paint_bench/BM_StrokeCairo/0", "paint_bench/BM_StrokeCairo/1"], "real"),
+    (r"paint_bench/BM_StrokeCairo/\d", None, "", None, "real"),  # the peers of the rows above
     (r"paint_bench/BM_FrameWith50Stickers", "paint scene frame at 640 x 960 with 50 stickers, software GL",
      "<= 16.7 ms", None, "median_ms"),
 ]
-GAME_GOALS = {"speed": ">= 100x", "launch": "<= 500 ms", "memory": "<= 256 MB"}
+GAME_GOALS = {"speed": ">= 100x", "launch": "<= 500 ms", "memory": "<= 256 MB", "drawn": "<= 180 MB"}
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -142,6 +157,8 @@ def goal_met(goal, value, peer):
         target = peer * float(factor or 1)
     else:
         target = float(target) * {"s": 1000, "us": 1e-3}.get(unit, 1)
+    if value != value:  # not measured
+        return ""
     ok = value <= target if op == "<=" else value >= target
     return "met" if ok else "MISSED"
 
@@ -161,14 +178,19 @@ for path in sorted(glob.glob(os.path.join(out, "*_bench.json")) + glob.glob(os.p
         name = re.sub(r"/(min_time|min_warmup_time|real_time|manual_time|iterations|repeats|threads)(:[^/]*)?", "",
                       b["name"])
         results[binary + "/" + name] = b
+# The stage frames are shown twice: in milliseconds and in opaque screens.
+for key in [k for k in results if re.fullmatch(r"stage_frame_bench/BM_StageGlFrame/\d/\d", k)]:
+    results[key + "#x"] = results[key]
 for key, b in results.items():
     label, goal, peer_key, metric = key, "", None, "real"
+    show_all = False
     for pattern, what, g, peer, how in GOALS:
         m = re.fullmatch(pattern, key)
         if m:
             label = None if what is None else "%s (%s)" % (m.expand(what), key.replace("/", " ", 1))
-            if isinstance(peer, tuple):
+            if isinstance(peer, (tuple, list)):
                 peer_key = [m.expand(x) for x in peer]
+                show_all = isinstance(peer, list)
             else:
                 peer_key = m.expand(peer) if peer else None
             goal, metric = g, how
@@ -180,28 +202,39 @@ for key, b in results.items():
             return r[metric + "_time"] * TO_MS[r["time_unit"]]
         return float(r.get(metric, float("nan")))  # a counter, in milliseconds
 
-    # Several peers: the fastest of them that ran.
+    # Several peers: the fastest of them that ran (and, for a list, every one shown).
     p, peer_ms = None, None
+    shown = []
     for k in ([peer_key] if isinstance(peer_key, str) else peer_key or []):
         r = results.get(k)
-        if r and not r.get("error_occurred") and (peer_ms is None or measure(r) < peer_ms):
-            p, peer_ms, peer_name = r, measure(r), k
+        if r and not r.get("error_occurred"):
+            shown.append((k, r, measure(r)))
+            if peer_ms is None or measure(r) < peer_ms:
+                p, peer_ms, peer_name = r, measure(r), k
     if b.get("error_occurred"):
         rows.append((label, "skipped: " + b.get("error_message", "?"), goal, ""))
         continue
     ms = measure(b)
-    if metric in ("real", "cpu"):
+    if metric.endswith("_x"):
+        value = "%.2fx (median %s, floors: one opaque screen %s, a clear %s, a screen's memory copy %s)" % (
+            ms, fmt_ms(float(b.get("median_ms", "nan"))), fmt_ms(float(b.get("floor_opaque_screen_ms", "nan"))),
+            fmt_ms(float(b.get("floor_clear_ms", "nan"))), fmt_ms(float(b.get("floor_memcpy_ms", "nan"))))
+    elif metric in ("real", "cpu"):
         real = b["real_time"] * TO_MS[b["time_unit"]]
         cpu = b["cpu_time"] * TO_MS[b["time_unit"]]
         value = "%s (CPU %s)" % (fmt_ms(real), fmt_ms(cpu)) if metric == "real" else "CPU %s (whole frame %s)" % (
             fmt_ms(cpu), fmt_ms(real))
     else:
         others = ", ".join(["%s %s" % (k[:-3], fmt_ms(float(v))) for k, v in b.items()
-                            if k.endswith("_ms") and k != metric] +
-                           ["%s %.2f" % (k, float(v)) for k, v in b.items() if k in ("screens", "draws")])
+                            if k.endswith("_ms") and k != metric and not k.startswith("floor_")] +
+                           ["%s %.2f" % (k, float(v)) for k, v in b.items() if k in ("screens", "draws", "file_kb")])
         value = "%s %s" % (metric[:-3], fmt_ms(ms)) + (" (%s)" % others if others else "")
     peer_text = ""
-    if peer_ms is not None:
+    if show_all and shown:
+        peer_text = "; ".join("%s%s: %s%s (ours %.2fx)" % (k.split("/", 1)[1], " [%s]" % r["label"] if r.get("label") else "",
+                                                           "CPU " if metric == "cpu" else "", fmt_ms(v), ms / v)
+                              for k, r, v in shown)
+    elif peer_ms is not None:
         peer_text = "%s%s: %s%s (ours %.2fx)" % (peer_name.split("/", 1)[1], " [%s]" % p["label"] if p.get("label") else "",
                                                  "CPU " if metric == "cpu" else "", fmt_ms(peer_ms), ms / peer_ms)
     rows.append((label, value, (goal + " " + goal_met(goal, ms, peer_ms)).strip() if goal else "", peer_text))
@@ -250,6 +283,37 @@ for name, commands in monkey.read_scenes():
     if kb > peak:
         peak, where = kb, name
 scenes = " ".join(name for name, _ in monkey.read_scenes())
+
+# The first drawn frame of a launch: a run that draws one frame and ends, headless (drawing every
+# frame) and in a window on the virtual display the window benchmarks use.
+drawn_headless = statistics.median(run("frames 1\n", ["--render-every-frame"])[0] for _ in range(5))
+rows.append(("first drawn frame of a launch: process start to one frame drawn and the run ended, headless "
+             "(software GL)", fmt_ms(drawn_headless * 1000), "", ""))
+display = os.environ.get("MT_BENCH_DISPLAY", "")
+if display:
+    wenv = dict(env, DISPLAY=display, SDL_VIDEODRIVER="x11")
+    times = []
+    for _ in range(5):
+        path = os.path.join(work, "w.script")
+        with open(path, "w") as f:
+            f.write("frames 1\nquit\n")
+        start = time.perf_counter()
+        status = subprocess.call([game, "--script", path, "--log", os.devnull, "--data", os.path.join(work, "data"),
+                                  "--host-back", "ignore"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 env=wenv)
+        if status == 0:
+            times.append(time.perf_counter() - start)
+    rows.append(("first drawn frame of a launch: process start to one frame drawn and the window closed (Xvfb)",
+                 fmt_ms(statistics.median(times) * 1000) if times else "skipped: the window run failed", "", ""))
+else:
+    rows.append(("first drawn frame of a launch in a window", "skipped: no Xvfb", "", ""))
+# Peak memory of the demo road drawing every frame on software GL.
+with open("tools/demo/road.script") as f:
+    road = f.read()
+wall, kb = run(road, ["--render-every-frame"])
+rows.append(("peak resident memory: the demo road drawing every frame (software GL)",
+             "%.0f MB (the road in %s)" % (kb / 1024, fmt_ms(wall * 1000)),
+             GAME_GOALS["drawn"] + " " + goal_met(GAME_GOALS["drawn"], kb / 1024, None), ""))
 rows.append(("peak resident memory: headless runs to every scene (%s)" % scenes,
              "%.0f MB (in %s)" % (peak / 1024, where),
              GAME_GOALS["memory"] + " " + goal_met(GAME_GOALS["memory"], peak / 1024, None), ""))

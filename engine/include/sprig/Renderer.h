@@ -45,10 +45,12 @@ public:
     virtual void setProjection(const float m[16]) = 0;
     virtual void clear(Color4F c) = 0;
     // tex 0 draws solid colour.
-    virtual void draw(uint32_t tex, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx, int ni) = 0;
+    virtual void draw(uint32_t tex, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx,
+                      int ni) = 0;
     // Draws the ranges in order. A backend uploads the arrays once here; the default draws each
     // range on its own.
-    virtual void drawList(const Vertex* v, int nv, const uint16_t* idx, int ni, const DrawRange* ranges, int nr);
+    virtual void drawList(const Vertex* v, int nv, const uint16_t* idx, int ni, const DrawRange* ranges,
+                          int nr);
     // Reads pixels of the bound target, bottom row first, RGBA8.
     virtual void readPixels(int x, int y, int w, int h, uint8_t* out) = 0;
     // Vertical flip of texture coordinates for render-target textures (GL stores them bottom-up).
@@ -56,12 +58,27 @@ public:
     // The outermost target of a frame is finished. A device whose screen nothing swaps hands the
     // frame's commands to the GPU here, as a swap would.
     virtual void endFrame() {}
+    // The screen keeps its pixels from one frame to the next (an offscreen screen nothing swaps)
+    // and the device can cut drawing and clears to a rectangle: frames may redraw only what
+    // changed (Renderer::beginScreenFrame).
+    virtual bool screenKeepsPixels() const { return false; }
+    // Drawing and clears touch only the pixel rectangle (x, y, w, h) of the bound target, from
+    // its bottom-left; off, everything. Only called where screenKeepsPixels().
+    virtual void setScissor(bool on, int x, int y, int w, int h) {
+        (void)on, (void)x, (void)y, (void)w, (void)h;
+    }
 };
 
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
     int vertices = 0;
+};
+
+// A rectangle of pixels of a target, from its bottom-left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 class Renderer {
@@ -85,6 +102,20 @@ public:
     // (0,0)-(pointsW, pointsH) covers the viewport (vx, vy, vw, vh).
     void beginTarget(uint32_t target, int vx, int vy, int vw, int vh, float pointsW, float pointsH);
     void endTarget();
+    // The same for a frame of the screen that redraws only what changed, where the device's screen
+    // keeps its pixels (otherwise it is beginTarget). What the frame draws is kept; at its end it
+    // is compared with the last frame's, draw by draw, and only the rectangles the differing draws
+    // cover (the damage) are cleared and drawn again, under a scissor. A nested target, a texture
+    // changed or freed, or a second clear during the frame, or anything drawn offscreen since the
+    // last one, makes it a full frame. The pixels are the full redraw's.
+    void beginScreenFrame(uint32_t target, int vx, int vy, int vw, int vh, float pointsW, float pointsH);
+    // The rectangles the last screen frame drew (the whole viewport for a full frame; none when
+    // nothing changed).
+    const std::vector<PixelRect>& lastDamage() const { return m_damage; }
+    // Draws the last kept screen frame again in full (before a screenshot). False when none is kept.
+    bool redrawScreenInFull();
+    // Damage redraw on or off (on by default); off, beginScreenFrame is beginTarget.
+    void setDamageRedraw(bool on) { m_damageRedraw = on; }
     void clear(Color4F c);
 
     // tex null draws solid colour. Vertices in points of the current target; order bl, br, tl, tr.
@@ -119,7 +150,43 @@ private:
         uint32_t target;
         int vx, vy, vw, vh;
         float pw, ph;
+        bool operator==(const TargetState&) const = default;
     };
+    // One draw of a kept screen frame: its vertices and (local) indices in the frame's arrays.
+    struct KeptDraw {
+        uint32_t tex;
+        BlendFunc blend;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+        float x0, y0, x1, y1;  // bounds in points
+    };
+    struct KeptFrame {
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<KeptDraw> draws;
+        TargetState target{};
+        Color4F clearColour{};
+        bool cleared = false;
+        bool valid = false;
+        void reset() {
+            vertices.clear();
+            indices.clear();
+            draws.clear();
+            cleared = valid = false;
+        }
+    };
+    void record(uint32_t tex, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx, int ni);
+    bool recording() const { return m_recording && m_targets.size() == 1; }
+    bool keptUses(uint32_t tex) const;
+    // Draws what the frame recorded so far in full and goes on drawing as it comes.
+    void stopRecording();
+    // The screen frame ends: its damage found and drawn, the frame kept for the next.
+    void finishScreenFrame();
+    // Clears and draws a kept frame's draws that meet rect (all of them for none).
+    void replay(const KeptFrame& f, const PixelRect* rect);
+    std::vector<PixelRect> findDamage(const KeptFrame& cur, const KeptFrame& last) const;
+    void submitQuad(uint32_t handle, BlendFunc blend, const Vertex quad[4]);
+    void submitTriangles(uint32_t handle, BlendFunc blend, const Vertex* v, int nv, const uint16_t* idx,
+                         int ni);
     void applyTarget(const TargetState& t);
     // Makes room for nv vertices and ni indices with this texture and blend, closing the open
     // batch or submitting the list when needed. Returns the segment base for the new indices.
@@ -144,6 +211,15 @@ private:
     BlendFunc m_batchBlend;
     std::vector<TargetState> m_targets;
     RenderStats m_stats;
+    // Damage redraw: the frame being drawn and the last one kept.
+    bool m_damageRedraw = true;
+    bool m_screenFrame = false;  // the outermost target is a screen frame (beginScreenFrame)
+    bool m_recording = false;    // its draws are being kept, not yet drawn
+    KeptFrame m_frames[2];
+    int m_current = 0;
+    std::vector<uint32_t> m_changedTextures;  // updated or freed since the last kept frame
+    bool m_offscreenDrawn = false;            // since the last kept frame
+    std::vector<PixelRect> m_damage;
 };
 
 }  // namespace sprig

@@ -309,7 +309,8 @@ void Director::drawScene() {
     if (!r || !m_running) return;
     int x, y, w, h;
     designViewport(x, y, w, h);
-    r->beginTarget(m_screenTarget, x, y, w, h, m_designSize.width, m_designSize.height);
+    // Only what changed since the last frame is drawn again, where the screen keeps its pixels.
+    r->beginScreenFrame(m_screenTarget, x, y, w, h, m_designSize.width, m_designSize.height);
     r->clear({0, 0, 0, 1});
     m_running->visit(*r, Affine{});
     r->endTarget();

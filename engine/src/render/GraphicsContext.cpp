@@ -8,6 +8,8 @@ namespace sprig {
 GraphicsContext::~GraphicsContext() = default;
 
 bool captureScreen(Renderer& renderer, const GraphicsContext& context, Image& out) {
+    // A screenshot is of the last frame drawn in full, not pieced together from redrawn damage.
+    renderer.redrawScreenInFull();
     return renderer.readTarget(0, context.pixelWidth(), context.pixelHeight(), out);
 }
 

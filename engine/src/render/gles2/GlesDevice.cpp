@@ -300,6 +300,15 @@ void GlesDevice::endFrame() {
     if (m_screenFbo != 0) glFlush();
 }
 
+void GlesDevice::setScissor(bool on, int x, int y, int w, int h) {
+    if (on) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
 void GlesDevice::readPixels(int x, int y, int w, int h, uint8_t* out) {
     if (w <= 0 || h <= 0 || !out) return;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

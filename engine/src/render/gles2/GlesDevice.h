@@ -33,6 +33,9 @@ public:
                   int nr) override;
     void readPixels(int x, int y, int w, int h, uint8_t* out) override;
     void endFrame() override;
+    // An offscreen screen (headless) keeps its pixels; a window's back buffer does not.
+    bool screenKeepsPixels() const override { return m_screenFbo != 0; }
+    void setScissor(bool on, int x, int y, int w, int h) override;
 
 private:
     bool buildProgram();

@@ -1,0 +1,187 @@
+// Damage redraw: a screen frame draws again only where its draws differ from the last frame's,
+// and the screen then holds what a full redraw gives, frame after frame, whatever changes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sprig/GraphicsContext.h"
+#include "sprig/Renderer.h"
+#include "sprig/Texture.h"
+
+namespace sprig {
+namespace {
+
+constexpr int kSide = 64;
+
+Image gradient(int w, int h, uint8_t alpha, int seed) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.premultiplied = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t a = (x + y) % 5 == 0 ? uint8_t(alpha / 2) : alpha;
+            img.rgba.insert(img.rgba.end(),
+                            {uint8_t((x * 9 + seed * 40) % 256 * a / 255),
+                             uint8_t((y * 7 + seed * 10) % 256 * a / 255), uint8_t(90 * a / 255), a});
+        }
+    return img;
+}
+
+void rect(Vertex q[4], float x, float y, float w, float h, Color4B c = {255, 255, 255, 255}) {
+    q[0] = {x, y, 0, 1, c.r, c.g, c.b, c.a};
+    q[1] = {x + w, y, 1, 1, c.r, c.g, c.b, c.a};
+    q[2] = {x, y + h, 0, 0, c.r, c.g, c.b, c.a};
+    q[3] = {x + w, y + h, 1, 0, c.r, c.g, c.b, c.a};
+}
+
+struct Sprite1 {
+    int tex;  // index into the textures
+    float x, y, w, h;
+    Color4B colour{255, 255, 255, 255};
+};
+
+struct Frame {
+    const char* what;
+    std::vector<Sprite1> sprites;
+    enum Extra { None, UpdateTexture, NestedTarget, SecondClear } extra = None;
+    bool expectNothingDrawn = false;  // the damage is empty
+    bool expectFull = false;          // the damage is the whole screen
+};
+
+class DamageRedraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = createHeadlessContext(kSide, kSide);
+        if (!context) GTEST_SKIP() << "no headless GL context here";
+        renderer = std::make_unique<Renderer>(createGlesDevice(context->screenTarget()));
+        Renderer::setCurrent(renderer.get());
+        textures.push_back(Texture::create(gradient(kSide, kSide, 255, 1)));  // opaque background
+        textures.push_back(Texture::create(gradient(8, 8, 200, 2)));
+        textures.push_back(Texture::create(gradient(12, 6, 120, 3)));
+        target = renderer->device().createTarget(8, 8, &targetTexture);
+    }
+    void TearDown() override {
+        if (!renderer) return;
+        if (target) renderer->device().destroyTarget(target);
+        if (targetTexture) renderer->releaseTexture(targetTexture);
+        textures.clear();
+        AutoreleasePool::instance().drain();
+        Renderer::setCurrent(nullptr);
+        renderer.reset();
+        context.reset();
+    }
+
+    // Draws the frame as the director does and returns the screen as it then is.
+    std::vector<uint8_t> draw(const Frame& f) {
+        Renderer& r = *renderer;
+        if (f.extra == Frame::UpdateTexture) {
+            Image again = gradient(8, 8, 255, 7);
+            r.updateTexture(textures[1]->gpuHandle(), 8, 8, again.rgba.data());
+        }
+        r.beginScreenFrame(0, 0, 0, kSide, kSide, kSide, kSide);
+        r.clear({0, 0, 0, 1});
+        Vertex q[4];
+        rect(q, 0, 0, kSide, kSide);
+        r.drawQuad(textures[0].get(), BlendFunc::premultiplied(), q);
+        for (size_t i = 0; i < f.sprites.size(); ++i) {
+            const Sprite1& s = f.sprites[i];
+            rect(q, s.x, s.y, s.w, s.h, s.colour);
+            r.drawQuad(textures[size_t(s.tex)].get(), BlendFunc::premultiplied(), q);
+            if (i == 0 && f.extra == Frame::NestedTarget) {
+                r.beginTarget(target, 0, 0, 8, 8, 8, 8);
+                r.clear({1, 0, 0, 1});
+                r.endTarget();
+            }
+            if (i == 0 && f.extra == Frame::SecondClear) r.clear({0, 0, 0, 1});
+        }
+        r.endTarget();
+        Image screen;
+        EXPECT_TRUE(r.readTarget(0, kSide, kSide, screen));
+        return screen.rgba;
+    }
+
+    std::unique_ptr<GraphicsContext> context;
+    std::unique_ptr<Renderer> renderer;
+    std::vector<RefPtr<Texture>> textures;
+    uint32_t target = 0, targetTexture = 0;
+};
+
+long long areaOf(const std::vector<PixelRect>& rects) {
+    long long a = 0;
+    for (const PixelRect& r : rects) a += (long long)r.w * r.h;
+    return a;
+}
+
+TEST_F(DamageRedraw, EachFrameEqualsTheFullRedrawAndRedrawsOnlyWhatChanged) {
+    const Sprite1 a{1, 10, 10, 8, 8}, b{2, 40, 30, 12, 6};
+    const Frame frames[] = {
+        {"first frame", {a}, Frame::None, false, true},
+        {"nothing changed", {a}, Frame::None, true, false},
+        {"a moves off the pixel grid", {{1, 12.5f, 11.3f, 8, 8}}, Frame::None, false, false},
+        {"b appears", {{1, 12.5f, 11.3f, 8, 8}, b}, Frame::None, false, false},
+        {"a fades", {{1, 12.5f, 11.3f, 8, 8, {128, 128, 128, 128}}, b}, Frame::None, false, false},
+        {"a's picture changes",
+         {{1, 12.5f, 11.3f, 8, 8, {128, 128, 128, 128}}, b},
+         Frame::UpdateTexture,
+         false,
+         false},
+        {"a goes", {b}, Frame::None, false, false},
+        {"a drawn offscreen mid-frame", {a, b}, Frame::NestedTarget, false, true},
+        {"the frame after it", {a, b}, Frame::None, false, true},
+        {"a cleared over mid-frame", {a, b}, Frame::SecondClear, false, true},
+        {"back to a and b", {a, b}, Frame::None, false, true},
+        {"idle again", {a, b}, Frame::None, true, false},
+        {"a and b swap places", {{1, 40, 30, 8, 8}, {2, 10, 10, 12, 6}}, Frame::None, false, false},
+    };
+    std::vector<std::vector<uint8_t>> partial;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        partial.push_back(draw(f));
+        const std::vector<PixelRect>& damage = renderer->lastDamage();
+        if (f.expectNothingDrawn) {
+            EXPECT_TRUE(damage.empty());
+        }
+        if (f.expectFull) {
+            ASSERT_EQ(damage.size(), 1u);
+            EXPECT_EQ(damage[0], (PixelRect{0, 0, kSide, kSide}));
+        }
+        if (!f.expectNothingDrawn && !f.expectFull) {
+            EXPECT_FALSE(damage.empty());
+            EXPECT_LT(areaOf(damage), kSide * kSide / 2) << "only around what changed";
+        }
+    }
+    // The same frames drawn in full each time.
+    renderer->setDamageRedraw(false);
+    // The picture changed once during the run; start the full run with it as it began.
+    Image first = gradient(8, 8, 200, 2);
+    renderer->updateTexture(textures[1]->gpuHandle(), 8, 8, first.rgba.data());
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(frames[i].what);
+        const std::vector<uint8_t> full = draw(frames[i]);
+        ASSERT_EQ(full.size(), partial[i].size());
+        int worst = 0;
+        for (size_t k = 0; k < full.size(); ++k)
+            worst = std::max(worst, std::abs(int(full[k]) - int(partial[i][k])));
+        EXPECT_LE(worst, 1) << "within 1/255 of the full redraw";
+    }
+}
+
+// A screenshot after a partly redrawn frame is of the frame drawn in full, and the same pixels.
+TEST_F(DamageRedraw, ScreenshotsAreOfTheFrameDrawnInFull) {
+    draw({"first", {{1, 10, 10, 8, 8}}});
+    const std::vector<uint8_t> moved = draw({"moved", {{1, 20, 14, 8, 8}}});
+    ASSERT_FALSE(renderer->lastDamage().empty());
+    EXPECT_LT(areaOf(renderer->lastDamage()), kSide * kSide / 2);
+    Image shot;
+    ASSERT_TRUE(captureScreen(*renderer, *context, shot));
+    // captureScreen's image is upright; the read-back above is too.
+    EXPECT_EQ(shot.rgba, moved);
+}
+
+}  // namespace
+}  // namespace sprig
