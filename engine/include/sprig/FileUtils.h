@@ -3,6 +3,7 @@
 // only through these.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace sprig {
@@ -82,6 +83,8 @@ public:
     bool readFile(const std::string& path, std::string& out) const {
         return readFile(path, out, kMaxReadBytes) == Read::Ok;
     }
+    // The size of the regular file at path; false when there is none.
+    bool fileSize(const std::string& path, uint64_t& size) const;
     // The first size bytes of a regular file; false when it is shorter or not one. Never blocks.
     bool readHead(const std::string& path, void* out, size_t size) const;
     // Through an AtomicFile; the old file survives a failure.

@@ -230,6 +230,13 @@ FileUtils::Read FileUtils::readFile(const std::string& path, std::string& out, s
     return r;
 }
 
+bool FileUtils::fileSize(const std::string& path, uint64_t& size) const {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = uint64_t(st.st_size);
+    return true;
+}
+
 bool FileUtils::readHead(const std::string& path, void* out, size_t size) const {
     const int fd = openForReading(path);
     if (fd < 0) return false;

@@ -1,8 +1,6 @@
 // Plays a script through the director, one Director::mainLoop step a frame. The runner is a
 // small state machine rather than a loop so that a windowed session can feed a script into its
 // own frame loop through beforeFrame(); the headless run() is just that loop.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "sprig/Application.h"
 #include "sprig/Audio.h"
 #include "sprig/Director.h"
+#include "sprig/FileUtils.h"
 #include "sprig/Harness.h"
 #include "sprig/Label.h"
 #include "sprig/Log.h"
@@ -38,14 +37,7 @@ bool captureDirectorScreen(Image& out) {
 // Dumps are read by the test that asked for them once the game has exited; a run killed in the
 // middle of writing must not leave half a document behind.
 bool writeWhole(const std::string& path, const std::string& data) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    return FileUtils::instance().writeFileAtomically(path, data);
 }
 
 }  // namespace

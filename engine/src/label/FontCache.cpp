@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "sprig/FileUtils.h"
 #include "sprig/Log.h"
@@ -105,31 +106,27 @@ namespace {
 // A TrueType/OpenType file whose table directory points past its end was cut short. Other
 // formats (collections, Type 1) are left to FreeType.
 bool tablesFitInFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    const FileUtils& files = FileUtils::instance();
+    uint64_t size = 0;
+    if (!files.fileSize(path, size)) return false;
     unsigned char head[12];
-    bool ok = true;
-    if (std::fread(head, 1, sizeof head, f) == sizeof head && std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        uint32_t version = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
-        bool sfnt = version == 0x00010000u || version == 0x4F54544Fu /* OTTO */ || version == 0x74727565u;
-        int tables = head[4] << 8 | head[5];
-        if (sfnt && std::fseek(f, 12, SEEK_SET) == 0) {
-            for (int i = 0; i < tables && ok; ++i) {
-                unsigned char rec[16];
-                if (std::fread(rec, 1, sizeof rec, f) != sizeof rec) {
-                    ok = false;
-                    break;
-                }
-                auto be = [&](int o) {
-                    return uint64_t(rec[o]) << 24 | uint64_t(rec[o + 1]) << 16 | uint64_t(rec[o + 2]) << 8 | rec[o + 3];
-                };
-                ok = be(8) + be(12) <= uint64_t(size);
-            }
-        }
+    if (size < sizeof head || !files.readHead(path, head, sizeof head)) return true;
+    const uint32_t version =
+        uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+    const bool sfnt = version == 0x00010000u || version == 0x4F54544Fu /* OTTO */ || version == 0x74727565u;
+    if (!sfnt) return true;
+    const size_t tables = size_t(head[4]) << 8 | head[5];
+    std::vector<unsigned char> dir(sizeof head + tables * 16);
+    if (!files.readHead(path, dir.data(), dir.size())) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const unsigned char* rec = dir.data() + sizeof head + i * 16;
+        auto be = [&](int o) {
+            return uint64_t(rec[o]) << 24 | uint64_t(rec[o + 1]) << 16 | uint64_t(rec[o + 2]) << 8 |
+                   rec[o + 3];
+        };
+        if (be(8) + be(12) > size) return false;
     }
-    std::fclose(f);
-    return ok;
+    return true;
 }
 
 }  // namespace
