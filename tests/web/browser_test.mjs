@@ -372,6 +372,16 @@ const phoneStarted = Date.now();
   console.log(`${okLife ? 'ok  ' : 'FAIL'} page life: hidden sends ${hidden.life.join() || 'nothing'} (music paused: ${hidden.paused}),` +
     ` shown ${shown.life.slice(hidden.life.length).join() || 'nothing'} (music paused: ${shown.paused})`);
   if (!okLife) failures.push('page life');
+
+  // On the title the back gesture ends the game, and the page goes back where it came from.
+  await page.waitForTimeout(2500);
+  const markLeave = lines.length;
+  await page.evaluate(() => history.back());
+  const finished = await waitFor(() => lines.slice(markLeave).some(l => / host finish$/.test(l)), 5000);
+  const left = await waitFor(() => page.url() === 'about:blank', 5000);
+  console.log(`${finished && left ? 'ok  ' : 'FAIL'} back gesture on the title: the game ${finished ? 'ends' : 'does not end'}` +
+    ` and the page ${left ? 'goes back where it came from' : 'stays (' + page.url() + ')'}`);
+  if (!finished || !left) failures.push('back on the title');
   if (problems.length) { console.log('       page: ' + problems.join('; ')); failures.push('phone page'); }
   await context.close();
 }
