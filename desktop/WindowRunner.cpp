@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "sprig/Application.h"
 #include "sprig/Director.h"
@@ -170,5 +171,10 @@ int WindowRunner::run() {
         }
     }
     m_recorder.close();
+    // A recording that lost lines would replay another session: the run does not succeed.
+    if (m_recorder.failed()) {
+        std::fprintf(stderr, "%s\n", m_recorder.failure().c_str());
+        return m_script.status() ? m_script.status() : 1;
+    }
     return m_script.status();
 }

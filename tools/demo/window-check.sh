@@ -19,7 +19,7 @@
 # that run skips it; every other run keeps it.
 #
 # Last, a window run playing a script of "frames 1" and "quit" must end by itself, as a headless
-# run of that script does, within 15 s.
+# run of that script does, within 15 s; and a session recorded to a full disk must fail.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin="${1:-build/release}/mellowtusk"
@@ -105,6 +105,22 @@ game=""
 [ "$status" -eq 0 ] || { echo "window-check: the scripted window run exited with status $status (see $out/quit.out)" >&2; exit 1; }
 if grep -q -E 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' "$out/quit.out"; then
   echo "window-check: a sanitizer reported (see $out/quit.out)" >&2
+  exit 1
+fi
+
+# A recording that cannot be written fails the session: one line, a status that is not 0.
+"$bin" --seed 7 --lang en --data "$out/data" --record /dev/full >"$out/full.out" 2>&1 &
+game=$!
+wid=$(timeout 20 xdotool search --sync --name Mellowtusk | head -1)
+xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 1
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$game" || status=$?
+game=""
+if [ "$status" -eq 0 ] || ! grep -q '/dev/full: cannot write the recording' "$out/full.out"; then
+  echo "window-check: a recording to a full disk was not reported as failed (status $status, see $out/full.out)" >&2
   exit 1
 fi
 

@@ -249,6 +249,10 @@ public:
     bool open(const std::string& path, const std::string& header, std::string& error);
     void close();
     bool isOpen() const { return m_file != nullptr; }
+    // A line could not be written: the recording is incomplete, and nothing more is written.
+    // failure() says what went wrong, one printable line.
+    bool failed() const { return !m_failure.empty(); }
+    const std::string& failure() const { return m_failure; }
 
     // Input queued for the coming frame. Finger ids must be 0..9 to replay.
     void touch(TouchPhase phase, int finger, Vec2 world);
@@ -261,8 +265,11 @@ public:
 private:
     void input(const std::string& text);
     void line(const std::string& text);
+    void fail();
     std::FILE* m_file = nullptr;
     int64_t m_pendingFrames = 0;
+    std::string m_path;
+    std::string m_failure;
 };
 
 }  // namespace sprig

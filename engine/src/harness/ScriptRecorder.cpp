@@ -22,6 +22,8 @@ std::string coordinates(Vec2 p) {
 
 bool ScriptRecorder::open(const std::string& path, const std::string& header, std::string& error) {
     close();
+    m_path = path;
+    m_failure.clear();
     m_file = std::fopen(path.c_str(), "w");
     if (!m_file) {
         error = path + ": cannot create the recording: " + std::strerror(errno);
@@ -36,15 +38,20 @@ void ScriptRecorder::close() {
     if (!m_file) return;
     if (m_pendingFrames > 0) line("frames " + std::to_string(m_pendingFrames));
     m_pendingFrames = 0;
-    std::fclose(m_file);
+    if (std::fclose(m_file) != 0) fail();
     m_file = nullptr;
 }
 
+void ScriptRecorder::fail() {
+    if (m_failure.empty()) m_failure = m_path + ": cannot write the recording: " + std::strerror(errno);
+}
+
 void ScriptRecorder::line(const std::string& text) {
-    if (!m_file) return;
+    if (!m_file || failed()) return;
     std::fputs(text.c_str(), m_file);
     std::fputc('\n', m_file);
-    std::fflush(m_file);  // a session that crashes is the one worth replaying
+    // Flushed a line at a time: a session that crashes is the one worth replaying.
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) fail();
 }
 
 void ScriptRecorder::input(const std::string& text) {
