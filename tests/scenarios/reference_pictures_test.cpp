@@ -96,15 +96,22 @@ TEST_F(ReferencePictures, EveryShotOfTheDemoRoadMatchesItsStoredPicture) {
         // The stored set becomes the road's: new pictures written, the ones it no longer takes removed.
         fs::create_directories(kReferenceDir);
         std::set<fs::path> keep;
+        int written = 0;
         for (const std::string& shot : road->shots) {
             const scenario::Picture p = scenario::readPng(run->path(shot));
             ASSERT_FALSE(p.empty()) << shot;
-            ASSERT_TRUE(scenario::writePng(referenceOf(shot).string(), p)) << referenceOf(shot);
             keep.insert(referenceOf(shot));
+            // A picture whose pixels are the same stays as it is, so a refresh changes only what changed.
+            const scenario::PictureDifference d =
+                scenario::compare(p, scenario::readPng(referenceOf(shot).string()));
+            if (d.sameSize && d.mean == 0) continue;
+            ASSERT_TRUE(scenario::writePng(referenceOf(shot).string(), p)) << referenceOf(shot);
+            ++written;
         }
         for (const auto& entry : fs::directory_iterator(kReferenceDir))
             if (entry.path().extension() == ".png" && !keep.count(entry.path())) fs::remove(entry.path());
-        std::printf("reference: %zu pictures written to %s\n", keep.size(), kReferenceDir.c_str());
+        std::printf("reference: %d of %zu pictures written to %s\n", written, keep.size(),
+                    kReferenceDir.c_str());
         return;
     }
     const fs::path out = fs::path(MT_TEST_OUTPUT_DIR) / "reference";
