@@ -38,6 +38,28 @@ bool localBusAddress(std::string_view address) {
     return true;
 }
 
+// A sound-server list ("PULSE_SERVER") of local sockets only: each space-separated entry a
+// "unix:" path or an absolute path, after an optional "{machine}" prefix. A bare name or a
+// "tcp:" / "tcp6:" entry is a server over the network.
+bool localSoundServers(std::string_view list) {
+    size_t start = 0;
+    bool any = false;
+    while (start < list.size()) {
+        const size_t end = std::min(list.find(' ', start), list.size());
+        std::string_view entry = list.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty()) continue;
+        if (entry.front() == '{') {
+            const size_t close = entry.find('}');
+            if (close == std::string_view::npos) return false;
+            entry.remove_prefix(close + 1);
+        }
+        if (!entry.starts_with("unix:/") && !entry.starts_with("/")) return false;
+        any = true;
+    }
+    return any;
+}
+
 // A value as a bus address holds it: bytes outside the few that stand for themselves %-escaped.
 std::string escapedValue(std::string_view v) {
     static const char kHex[] = "0123456789abcdef";
@@ -80,4 +102,8 @@ void prepareWindowEnvironment() {
     // socket goes, and the input method's own configuration file is read instead.
     const char* ime = std::getenv("IBUS_ADDRESS");
     if (ime && !localBusAddress(ime)) ::unsetenv("IBUS_ADDRESS");
+    // The sound library's client connects to the server named here, over the network if it says
+    // so; without it, to the user's own local server.
+    const char* sound = std::getenv("PULSE_SERVER");
+    if (sound && !localSoundServers(sound)) ::unsetenv("PULSE_SERVER");
 }

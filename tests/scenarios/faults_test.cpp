@@ -747,12 +747,14 @@ TEST_P(WindowSession, RunsNoProgramTouchesNoNetworkAndEndsClean) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowSession,
-    ::testing::Values(WindowCase{"traced", true, ""}, WindowCase{"leak_checked", false, ""},
-                      // The bus library would start dbus-launch for this address.
-                      WindowCase{"traced_autolaunch_bus", true, "DBUS_SESSION_BUS_ADDRESS=autolaunch:"},
-                      // And connect to this one over the network.
-                      WindowCase{"traced_tcp_bus", true,
-                                 "DBUS_SESSION_BUS_ADDRESS='tcp:host=127.0.0.1,port=9'"}),
+    ::testing::Values(
+        WindowCase{"traced", true, ""}, WindowCase{"leak_checked", false, ""},
+        // The bus library would start dbus-launch for this address.
+        WindowCase{"traced_autolaunch_bus", true, "DBUS_SESSION_BUS_ADDRESS=autolaunch:"},
+        // And connect to this one over the network.
+        WindowCase{"traced_tcp_bus", true, "DBUS_SESSION_BUS_ADDRESS='tcp:host=127.0.0.1,port=9'"},
+        // The sound library's client would connect to this server over the network.
+        WindowCase{"traced_tcp_sound_server", true, "env -u SDL_AUDIODRIVER PULSE_SERVER='tcp:127.0.0.1:9'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
