@@ -216,9 +216,11 @@ for key, b in results.items():
         continue
     ms = measure(b)
     if metric.endswith("_x"):
-        value = "%.2fx (median %s, floors: one opaque screen %s, a clear %s, a screen's memory copy %s)" % (
-            ms, fmt_ms(float(b.get("median_ms", "nan"))), fmt_ms(float(b.get("floor_opaque_screen_ms", "nan"))),
-            fmt_ms(float(b.get("floor_clear_ms", "nan"))), fmt_ms(float(b.get("floor_memcpy_ms", "nan"))))
+        value = ("%.2fx (median %s, screens drawn again a frame %.2f; floors: one opaque screen %s, a clear %s, "
+                 "a screen's memory copy %s)") % (
+            ms, fmt_ms(float(b.get("median_ms", "nan"))), float(b.get("damaged_screens", "nan")),
+            fmt_ms(float(b.get("floor_opaque_screen_ms", "nan"))), fmt_ms(float(b.get("floor_clear_ms", "nan"))),
+            fmt_ms(float(b.get("floor_memcpy_ms", "nan"))))
     elif metric in ("real", "cpu"):
         real = b["real_time"] * TO_MS[b["time_unit"]]
         cpu = b["cpu_time"] * TO_MS[b["time_unit"]]
@@ -227,7 +229,8 @@ for key, b in results.items():
     else:
         others = ", ".join(["%s %s" % (k[:-3], fmt_ms(float(v))) for k, v in b.items()
                             if k.endswith("_ms") and k != metric and not k.startswith("floor_")] +
-                           ["%s %.2f" % (k, float(v)) for k, v in b.items() if k in ("screens", "draws", "file_kb")])
+                           ["%s %.2f" % (k, float(v)) for k, v in b.items()
+                            if k in ("screens", "draws", "file_kb", "damaged_screens")])
         value = "%s %s" % (metric[:-3], fmt_ms(ms)) + (" (%s)" % others if others else "")
     peer_text = ""
     if show_all and shown:
