@@ -11,7 +11,8 @@ bool DesktopHost::hasStaticMethod(const std::string& cls, const std::string& met
     return cls == kClass && sig == kSignature && m_methods.count(method) > 0;
 }
 
-bool DesktopHost::callStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) {
+bool DesktopHost::callStaticMethod(const std::string& cls, const std::string& method,
+                                   const std::string& sig) {
     if (!hasStaticMethod(cls, method, sig)) return false;
     if (method == "mainScreenTrue") m_mainScreen = true;
     if (method == "mainScreenFalse") m_mainScreen = false;

@@ -7,7 +7,5 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 // life of the process) look unreachable.
 // The window system's client libraries keep one-time allocations (seen with a bare SDL window
 // program too).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "sprig/Harness.h"
 #include "Window.h"
+#include "sprig/Harness.h"
 
 namespace sprig {
 class Application;

@@ -57,7 +57,7 @@ struct ParticleConfig {
     // tens of kilobytes). The library recurses once per level of nesting, so a deeper file could
     // overflow the stack.
     static constexpr size_t kMaxFileBytes = 1u << 20;
-    static constexpr int kMaxNesting = 16;        // XML elements inside one another
+    static constexpr int kMaxNesting = 16;         // XML elements inside one another
     static constexpr uint64_t kMaxObjects = 4096;  // binary files: objects in the file
     // Binary files: the nodes the objects expand to, each reference counted anew (an emitter's
     // dictionary is about 140).

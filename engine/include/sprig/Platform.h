@@ -58,9 +58,11 @@ private:
 class HostBridge {
 public:
     virtual ~HostBridge() = default;
-    virtual bool hasStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) = 0;
+    virtual bool hasStaticMethod(const std::string& cls, const std::string& method,
+                                 const std::string& sig) = 0;
     // Calls it with no arguments and discards the result; false when it does not exist.
-    virtual bool callStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) = 0;
+    virtual bool callStaticMethod(const std::string& cls, const std::string& method,
+                                  const std::string& sig) = 0;
     virtual void openURL(const std::string& url) { (void)url; }
 };
 

@@ -164,13 +164,27 @@ std::string encodeJsonString(const std::string& s) {
     for (char ch : s) {
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -219,8 +233,8 @@ void UserDefault::setFile(std::string path) {
 void UserDefault::removeStaleTemporaries() const {
     if (m_path.empty()) return;
     const size_t slash = m_path.rfind('/');
-    FileUtils::instance().removeStaleTemporaries(folderOf(m_path),
-                                                 slash == std::string::npos ? m_path : m_path.substr(slash + 1));
+    FileUtils::instance().removeStaleTemporaries(
+        folderOf(m_path), slash == std::string::npos ? m_path : m_path.substr(slash + 1));
 }
 
 bool UserDefault::keepAside(const std::string& why) {
@@ -249,8 +263,10 @@ void UserDefault::load() {
     std::string text;
     const FileUtils::Read read = FileUtils::instance().readFile(m_path, text, kMaxFileBytes);
     switch (read) {
-        case FileUtils::Read::Ok: break;
-        case FileUtils::Read::Missing: return;  // first run: empty
+        case FileUtils::Read::Ok:
+            break;
+        case FileUtils::Read::Missing:
+            return;  // first run: empty
         case FileUtils::Read::TooLarge:
             keepAside("are larger than " + std::to_string(kMaxFileBytes) + " bytes");
             return;
@@ -323,8 +339,9 @@ bool UserDefault::flush() {
     if (!m_mayWrite) {
         // Said once: the game flushes after every change.
         if (!m_refusalSaid)
-            logLine("PLATFORM: cannot write the user defaults %s: the file there could not be read and is kept",
-                    m_path.c_str());
+            logLine(
+                "PLATFORM: cannot write the user defaults %s: the file there could not be read and is kept",
+                m_path.c_str());
         m_refusalSaid = true;
         return false;
     }
@@ -341,8 +358,8 @@ bool UserDefault::flush() {
     std::string text = format("\n ", ",\n ", ": ", "\n}");
     if (text.size() > kMaxFileBytes) text = format("", ",", ":", "}");
     if (text.size() > kMaxFileBytes) {
-        logLine("PLATFORM: cannot write the user defaults %s: they would be larger than %zu bytes", m_path.c_str(),
-                kMaxFileBytes);
+        logLine("PLATFORM: cannot write the user defaults %s: they would be larger than %zu bytes",
+                m_path.c_str(), kMaxFileBytes);
         return false;
     }
     const bool ok = FileUtils::instance().writeFileAtomically(m_path, text);

@@ -188,7 +188,9 @@ bool Image::pngSize(const std::string& path, int& w, int& h) {
     if (!FileUtils::instance().readHead(path, head, sizeof head) || png_sig_cmp(head, 0, 8) != 0 ||
         std::memcmp(head + 12, "IHDR", 4) != 0)
         return false;
-    auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+    auto be32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
     const uint32_t pw = be32(head + 16), ph = be32(head + 20);
     if (pw == 0 || ph == 0 || pw > 0x7fffffffu || ph > 0x7fffffffu) return false;
     w = int(pw);

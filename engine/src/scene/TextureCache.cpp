@@ -30,8 +30,8 @@ constexpr size_t kUploadBytesPerFrame = size_t(4) << 20;
 struct TextureCache::Prefetcher {
     struct Job {
         std::string path;
-        size_t bytes = 0;     // as the header claims
-        uint64_t round = 0;   // the prefetch() call that asked for it last
+        size_t bytes = 0;    // as the header claims
+        uint64_t round = 0;  // the prefetch() call that asked for it last
     };
     struct Ready {
         Image image;  // its pixels are dropped once uploaded ahead (the file has them)
@@ -45,10 +45,10 @@ struct TextureCache::Prefetcher {
     std::mutex mutex;
     std::condition_variable wake, done;
     std::deque<Job> queue;
-    std::map<std::string, Ready> ready;  // decoded; a failed decode leaves nothing
+    std::map<std::string, Ready> ready;         // decoded; a failed decode leaves nothing
     std::map<std::string, std::string> failed;  // decodes that failed, with why, until taken
-    std::string decoding;               // the path the worker is on, empty when idle
-    size_t heldBytes = 0;               // claimed by queue, decoding and ready together
+    std::string decoding;                       // the path the worker is on, empty when idle
+    size_t heldBytes = 0;                       // claimed by queue, decoding and ready together
     size_t limitBytes = 0;
     uint64_t round = 0;  // prefetch() calls so far
     bool stop = false;
@@ -135,7 +135,8 @@ struct TextureCache::Prefetcher {
         while (!fits()) {
             auto oldest = ready.end();
             for (auto it = ready.begin(); it != ready.end(); ++it)
-                if (it->second.round < r && (oldest == ready.end() || it->second.round < oldest->second.round))
+                if (it->second.round < r &&
+                    (oldest == ready.end() || it->second.round < oldest->second.round))
                     oldest = it;
             if (oldest == ready.end()) return false;
             heldBytes -= pixelBytes(oldest->second.image);
@@ -218,7 +219,8 @@ bool TextureCache::makeRoom(size_t incoming) {
 
 Texture* TextureCache::insert(const std::string& path, Image img, const TexelBox* visible, bool opaque) {
     const size_t bytes = pixelBytes(img);
-    Texture* t = visible ? Texture::create(std::move(img), path, *visible, opaque) : Texture::create(std::move(img), path);
+    Texture* t = visible ? Texture::create(std::move(img), path, *visible, opaque)
+                         : Texture::create(std::move(img), path);
     t->setReloadable(true);  // once on the GPU, the decoded copy goes; a new GL context decodes it again
     m_textures[path] = {t, bytes, ++m_useClock};
     m_bytes += bytes;
@@ -270,8 +272,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     // The header may have lied about the size; the budget holds for what was decoded.
     if (!makeRoom(img.rgba.size())) {
         if (EventLog::instance().assetMissing(name))
-            logLine("ASSET: image %s (%d x %d) does not fit the texture budget of %zu MB", name.c_str(), img.width,
-                    img.height, m_budget >> 20);
+            logLine("ASSET: image %s (%d x %d) does not fit the texture budget of %zu MB", name.c_str(),
+                    img.width, img.height, m_budget >> 20);
         return nullptr;
     }
     return insert(path, std::move(img), nullptr, false);
@@ -294,7 +296,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (name.empty()) continue;
         std::string path = FileUtils::instance().fullPath(name);
         int w = 0, h = 0;
-        if (path.empty() || m_textures.count(path) || m_failed.count(path) || !Image::pngSize(path, w, h)) continue;
+        if (path.empty() || m_textures.count(path) || m_failed.count(path) || !Image::pngSize(path, w, h))
+            continue;
         if (uint64_t(w) * uint64_t(h) > Image::kMaxPixels) continue;
         jobs.push_back({path, pixelBytes(w, h)});
     }
@@ -388,7 +391,8 @@ std::vector<std::string> TextureCache::describe() const {
         out.emplace_back(line);
     }
     char line[128];
-    std::snprintf(line, sizeof line, "TextureCache: %zu textures, %.2f MB", m_textures.size(), total / (1024.0 * 1024.0));
+    std::snprintf(line, sizeof line, "TextureCache: %zu textures, %.2f MB", m_textures.size(),
+                  total / (1024.0 * 1024.0));
     out.emplace_back(line);
     return out;
 }
