@@ -5,12 +5,12 @@
 class TovScroll;
 
 // Process-wide game state; survives scene changes, never saved.
-extern int sound_On_Off;          // 1 sound on, 0 off
-extern int var_select_char;       // selected character 1..4, 0 before the first pick
-extern int Bandaid_Color_Tag;     // tag of the chosen band-aid design, 3001..3010
+extern int sound_On_Off;       // 1 sound on, 0 off
+extern int var_select_char;    // selected character 1..4, 0 before the first pick
+extern int Bandaid_Color_Tag;  // tag of the chosen band-aid design, 3001..3010
 // Raised by the band-aid picker as it ends; stage 3 takes the choice over and clears it.
 extern bool BandaidSelectionCheck;
-extern float getposX, getposY;    // world point of the last scrolling-menu activation
+extern float getposX, getposY;                 // world point of the last scrolling-menu activation
 extern TovScroll* Stickers_Button_Panel_Menu;  // paint scene panels; not owned
 extern TovScroll* Buttons_Button_Panel_Menu;
 extern TovScroll* Paint1_Button_Panel_Menu;

@@ -45,11 +45,11 @@ Action* popIn(float delay, Vec2 over, Vec2 rest) {
 
 // Shrinks with a small turn and vanishes.
 Action* foldAway(float delay, Vec2 first, Vec2 last) {
-    return TovSequence::applySequence(
-        TovDelayTime::applyDelayTime(delay),
-        TovSpawn::applySpawn(TovScaleTo::applyScale(0.4f, first.x, first.y), TovRotateTo::applyRotate(0.4f, 5),
-                             nullptr),
-        TovScaleTo::applyScale(0.2f, last.x, last.y), TovHide::create(), nullptr);
+    return TovSequence::applySequence(TovDelayTime::applyDelayTime(delay),
+                                      TovSpawn::applySpawn(TovScaleTo::applyScale(0.4f, first.x, first.y),
+                                                           TovRotateTo::applyRotate(0.4f, 5), nullptr),
+                                      TovScaleTo::applyScale(0.2f, last.x, last.y), TovHide::create(),
+                                      nullptr);
 }
 
 }  // namespace

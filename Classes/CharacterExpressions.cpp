@@ -1,6 +1,5 @@
 #include "CharacterExpressions.h"
 
-
 #include "Layout.h"
 #include "TovActions.h"
 #include "TovArray.h"
@@ -64,7 +63,8 @@ int drawVariant() { return 1 + int(Platform::instance().random32() % 3u); }
 
 }  // namespace
 
-void CharacterExpressions::bind(CharacterRig* rig, const CharacterLayers& layers, const ExpressionStyle& style) {
+void CharacterExpressions::bind(CharacterRig* rig, const CharacterLayers& layers,
+                                const ExpressionStyle& style) {
     m_rig = rig;
     m_layers = layers;
     m_style = style;
@@ -72,7 +72,9 @@ void CharacterExpressions::bind(CharacterRig* rig, const CharacterLayers& layers
 
 // --- shared pieces ------------------------------------------------------------------------------
 
-Vec2 CharacterExpressions::restPlus(Slot slot, float dx, float dy) const { return m_rig->rest(slot) + canvas(dx, dy); }
+Vec2 CharacterExpressions::restPlus(Slot slot, float dx, float dy) const {
+    return m_rig->rest(slot) + canvas(dx, dy);
+}
 
 void CharacterExpressions::placeAt(TovImage* part, Slot slot, float dx, float dy) const {
     Vec2 p = restPlus(slot, dx, dy);
@@ -104,12 +106,16 @@ void CharacterExpressions::showEyes() const {
 
 void CharacterExpressions::scaleBall(TovImage* ball, const EyeballScale& s) const {
     switch (s.kind) {
-        case EyeballScale::Uniform: ball->applyScale(s.kx * Layout::uniformScale()); break;
+        case EyeballScale::Uniform:
+            ball->applyScale(s.kx * Layout::uniformScale());
+            break;
         case EyeballScale::Canvas:
             ball->applyScaleX(s.kx * Layout::widthScale());
             ball->applyScaleY(s.ky * Layout::heightScale());
             break;
-        case EyeballScale::CanvasWidth: ball->applyScale(s.kx * Layout::widthScale()); break;
+        case EyeballScale::CanvasWidth:
+            ball->applyScale(s.kx * Layout::widthScale());
+            break;
     }
 }
 
@@ -128,10 +134,12 @@ void CharacterExpressions::playHead(const Head& h) {
     // bobs never add up into hair sliding off the head.
     if (h.hairToRest) {
         Vec2 home = m_rig->rest(Slot::HairLayerRest);
-        m_layers.hair->applyAction(TovEaseBounce::applyEaseBounce(TovMoveTo::applyMove(h.hairSeconds, home.x, home.y)));
+        m_layers.hair->applyAction(
+            TovEaseBounce::applyEaseBounce(TovMoveTo::applyMove(h.hairSeconds, home.x, home.y)));
     } else {
         Vec2 by = canvas(0, h.hairDy);
-        m_layers.hair->applyAction(TovEaseBounce::applyEaseBounce(TovMoveBy::applyMove(h.hairSeconds, by.x, by.y)));
+        m_layers.hair->applyAction(
+            TovEaseBounce::applyEaseBounce(TovMoveBy::applyMove(h.hairSeconds, by.x, by.y)));
     }
 
     auto ear = [&](TovImage* part, Slot slot) {
@@ -149,8 +157,8 @@ void CharacterExpressions::playLips(const Lips& l) {
     if (l.flip == Flip::On) lips->applyFlipX(true);
     lips->applyScale(l.scale * Layout::uniformScale());
     if (!l.frames) return;
-    lips->applyAction(
-        TovFrameAnimation::applyFrame(l.frameDelay, frameNames("Char%d_Lips%d.png", m_rig->character, l.frames, l.frameCount)));
+    lips->applyAction(TovFrameAnimation::applyFrame(
+        l.frameDelay, frameNames("Char%d_Lips%d.png", m_rig->character, l.frames, l.frameCount)));
     Vec2 home = m_rig->rest(Slot::Lips);
     lips->applyAction(TovJumpTo::applyJump(kHopSeconds, home.x, home.y, l.hopHeight, l.hops));
 }
@@ -158,11 +166,11 @@ void CharacterExpressions::playLips(const Lips& l) {
 void CharacterExpressions::lids(const int* leftFrames, int leftCount, const int* rightFrames, int rightCount,
                                 float delay) {
     const int n = m_rig->character;
-    m_rig->rightEyelid->applyAction(
-        TovFrameAnimation::applyFrame(delay, frameNames("Char%d_EyeClose%d_R.png", n, rightFrames, rightCount)));
+    m_rig->rightEyelid->applyAction(TovFrameAnimation::applyFrame(
+        delay, frameNames("Char%d_EyeClose%d_R.png", n, rightFrames, rightCount)));
     if (left())
-        m_rig->leftEyelid->applyAction(
-            TovFrameAnimation::applyFrame(delay, frameNames("Char%d_EyeClose%d_L.png", n, leftFrames, leftCount)));
+        m_rig->leftEyelid->applyAction(TovFrameAnimation::applyFrame(
+            delay, frameNames("Char%d_EyeClose%d_L.png", n, leftFrames, leftCount)));
 }
 
 // --- the expressions ----------------------------------------------------------------------------
@@ -356,13 +364,14 @@ void CharacterExpressions::confused() {
     }
     lids(kLidsConfused, count(kLidsConfused), kLidsConfused, count(kLidsConfused), 0.01f);
 
-    auto roll = [this](TovImage* ball, Slot slot, const Vec2 (&offsets)[5]) {
+    auto roll = [this](TovImage* ball, Slot slot, const Vec2(&offsets)[5]) {
         ActionInterval* steps[5];
         for (int i = 0; i < 5; ++i) {
             Vec2 p = restPlus(slot, offsets[i].x, offsets[i].y);
             steps[i] = TovMoveTo::applyMove(0.2f, p.x, p.y);
         }
-        ball->applyAction(TovSequence::applySequence(steps[0], steps[1], steps[2], steps[3], steps[4], nullptr));
+        ball->applyAction(
+            TovSequence::applySequence(steps[0], steps[1], steps[2], steps[3], steps[4], nullptr));
     };
     scaleBall(m_rig->rightEyeball, m_style.confusedRightBall);
     roll(m_rig->rightEyeball, Slot::RightEyeball, kRollRight);

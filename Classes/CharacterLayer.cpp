@@ -46,8 +46,8 @@ void CharacterLayer::storeWindowSize() {
 }
 
 void CharacterLayer::breathe(TovLayer* layer, float to) {
-    layer->applyAction(TovRepeatForever::applyRepeatForever(
-        TovSequence::applySequence(TovScaleTo::applyScale(1.0f, 1.0f), TovScaleTo::applyScale(1.0f, to), nullptr)));
+    layer->applyAction(TovRepeatForever::applyRepeatForever(TovSequence::applySequence(
+        TovScaleTo::applyScale(1.0f, 1.0f), TovScaleTo::applyScale(1.0f, to), nullptr)));
 }
 
 void CharacterLayer::addBackground() {
@@ -222,8 +222,9 @@ void CharacterLayer::followFinger(const FollowFactors& k, bool glide) {
 }
 
 void CharacterLayer::stopFollowingParts() {
-    for (Node* n : {static_cast<Node*>(rig.leftEyeball), static_cast<Node*>(rig.rightEyeball),
-                    static_cast<Node*>(faceLayer), static_cast<Node*>(hairLayer), static_cast<Node*>(frontLayer)})
+    for (Node* n :
+         {static_cast<Node*>(rig.leftEyeball), static_cast<Node*>(rig.rightEyeball),
+          static_cast<Node*>(faceLayer), static_cast<Node*>(hairLayer), static_cast<Node*>(frontLayer)})
         if (n) n->stopAllActions();
 }
 

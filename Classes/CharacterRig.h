@@ -18,7 +18,8 @@ struct CharacterLayers {
 
 // Where ear 2 rests once stage 2's cotton has wiped it away, layout units, characters 1..4: far
 // outside the window, so it never shows again (stage 3 keeps one point of its own; Playarea3.cpp).
-inline constexpr sprig::Vec2 kEar2WipedAway[4] = {{52236, 23232}, {232536, 522333}, {5438935, 39339}, {532322, 532302}};
+inline constexpr sprig::Vec2 kEar2WipedAway[4] = {
+    {52236, 23232}, {232536, 522333}, {5438935, 39339}, {532322, 532302}};
 
 // Where a scene's rig differs from stage 1's.
 struct RigStyle {

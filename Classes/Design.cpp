@@ -23,10 +23,10 @@ struct ItemColour {
     int r, g, b;
 };
 constexpr ItemColour kItemColours[25] = {
-    {0, 0, 0},       {0, 0, 0},       {0, 0, 0},      {235, 0, 0},     {89, 100, 0},
-    {100, 150, 236}, {122, 0, 0},     {208, 28, 112}, {235, 138, 0},   {231, 182, 1},
-    {227, 206, 100}, {0, 0, 0},       {120, 236, 50}, {32, 0, 236},    {30, 146, 146},
-    {38, 170, 208},  {135, 36, 132},  {177, 0, 236},  {147, 40, 10},   {235, 36, 132},
+    {0, 0, 0},       {0, 0, 0},       {0, 0, 0},       {235, 0, 0},     {89, 100, 0},
+    {100, 150, 236}, {122, 0, 0},     {208, 28, 112},  {235, 138, 0},   {231, 182, 1},
+    {227, 206, 100}, {0, 0, 0},       {120, 236, 50},  {32, 0, 236},    {30, 146, 146},
+    {38, 170, 208},  {135, 36, 132},  {177, 0, 236},   {147, 40, 10},   {235, 36, 132},
     {185, 133, 57},  {222, 191, 163}, {230, 231, 131}, {122, 123, 124}, {38, 43, 26},
 };
 
@@ -82,8 +82,8 @@ bool Design::init() {
     brush->applyColor(255, 0, 0);
     addChild(brush, -1);
 
-    for (auto [panel, file, y] : {std::tuple{&mainPanel, "Mainpanel.png", 64.0f},
-                                  std::tuple{&panelDown, "panel_down.png", 189.0f}}) {
+    for (auto [panel, file, y] :
+         {std::tuple{&mainPanel, "Mainpanel.png", 64.0f}, std::tuple{&panelDown, "panel_down.png", 189.0f}}) {
         Vec2 p = Layout::point(384, y);
         *panel = TovImage::imageAdd(this, file, p.x, p.y);
         (*panel)->applyScaleX(1.2f * Layout::widthScale());
@@ -104,7 +104,8 @@ bool Design::init() {
     sound.setEffectsVolume(volume);
     // The first colour of the colour strip (items 1 and 2 are the eraser and the rainbow).
     guide = Guide::create(
-        this, [this]() -> Node* { return colourItems2.size() > 2 ? colourItems2[2] : nullptr; }, Guide::Visits::Once);
+        this, [this]() -> Node* { return colourItems2.size() > 2 ? colourItems2[2] : nullptr; },
+        Guide::Visits::Once);
     return true;
 }
 
@@ -125,7 +126,8 @@ Sprite* Design::makeBackground() {
             s->setImageName(SavedPicture::kName);
             return s;
         }
-        logLine("PAINT: the saved picture %s does not decode; painting on %s", saved.c_str(), kFallbackPicture);
+        logLine("PAINT: the saved picture %s does not decode; painting on %s", saved.c_str(),
+                kFallbackPicture);
     }
     return TovImage::imageAdd(kFallbackPicture);
 }

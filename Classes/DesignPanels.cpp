@@ -18,9 +18,9 @@ constexpr int kItemsPerClipArtSet = 10;
 
 // Tints of the pencils of colour panel 1, items 3..24 (the same as the colour choices).
 constexpr Color3B kPencilTints[22] = {
-    {235, 0, 0},   {89, 100, 0},    {100, 150, 236}, {122, 0, 0},     {208, 28, 112},  {235, 138, 0},
-    {231, 182, 1}, {227, 206, 100}, {0, 0, 0},       {120, 236, 50},  {32, 0, 236},    {30, 146, 146},
-    {38, 170, 208}, {135, 36, 132}, {177, 0, 236},   {147, 40, 10},   {235, 36, 132},  {185, 133, 57},
+    {235, 0, 0},     {89, 100, 0},    {100, 150, 236}, {122, 0, 0},    {208, 28, 112}, {235, 138, 0},
+    {231, 182, 1},   {227, 206, 100}, {0, 0, 0},       {120, 236, 50}, {32, 0, 236},   {30, 146, 146},
+    {38, 170, 208},  {135, 36, 132},  {177, 0, 236},   {147, 40, 10},  {235, 36, 132}, {185, 133, 57},
     {222, 191, 163}, {230, 231, 131}, {122, 123, 124}, {38, 43, 26},
 };
 
@@ -69,8 +69,8 @@ void Design::buildPanels() {
 
     std::vector<MenuItem*> tabs;
     for (int i = 1; i <= 5; ++i)
-        tabs.push_back(item(numbered("Mainpanel_%d_paint.png", i), this, menuSel(&Design::Scrolling_Menu_Touch),
-                            kTabTag + i));
+        tabs.push_back(item(numbered("Mainpanel_%d_paint.png", i), this,
+                            menuSel(&Design::Scrolling_Menu_Touch), kTabTag + i));
     tabBar = TovScrollingMenu::createWithArray(tabs);
     tabBar->alignItemsHorizontallyWithPadding(35 * Layout::widthScale());
     tabBar->setPosition(Layout::point(384, 65));
@@ -78,15 +78,16 @@ void Design::buildPanels() {
 
     std::vector<MenuItem*> brushes;
     for (int i = 1; i <= 12; ++i)
-        brushes.push_back(item(numbered("Main_Brush_%d.png", i), this, menuSel(&Design::Brush_Menu_Touch), kBrushTag + i));
+        brushes.push_back(
+            item(numbered("Main_Brush_%d.png", i), this, menuSel(&Design::Brush_Menu_Touch), kBrushTag + i));
     Brush_Button_Panel_Menu = strips[2] = addStrip(brushes);
 
     std::vector<MenuItem*> set1, set2;
     for (int i = 1; i <= kItemsPerClipArtSet; ++i) {
-        set1.push_back(item(numbered("Category1_Clip_Art_%d.png", i), this, menuSel(&Design::Buttons_Menu_Touch),
-                            kClipArt1Tag + i));
-        set2.push_back(item(numbered("Category2_Clip_Art_%d.png", i), this, menuSel(&Design::Stickers_Menu_Touch),
-                            kClipArt2Tag + i));
+        set1.push_back(item(numbered("Category1_Clip_Art_%d.png", i), this,
+                            menuSel(&Design::Buttons_Menu_Touch), kClipArt1Tag + i));
+        set2.push_back(item(numbered("Category2_Clip_Art_%d.png", i), this,
+                            menuSel(&Design::Stickers_Menu_Touch), kClipArt2Tag + i));
     }
     Buttons_Button_Panel_Menu = strips[3] = addStrip(set1);
     Stickers_Button_Panel_Menu = strips[4] = addStrip(set2);
@@ -137,11 +138,13 @@ void Design::Scrolling_Menu_Touch(Ref* sender) {
 // --- stickers ---------------------------------------------------------------------------------
 
 void Design::Buttons_Menu_Touch(Ref* sender) {
-    if (auto* node = dynamic_cast<Node*>(sender)) dropSticker("Category1_Clip_Art_%d.png", node->tag() - kClipArt1Tag);
+    if (auto* node = dynamic_cast<Node*>(sender))
+        dropSticker("Category1_Clip_Art_%d.png", node->tag() - kClipArt1Tag);
 }
 
 void Design::Stickers_Menu_Touch(Ref* sender) {
-    if (auto* node = dynamic_cast<Node*>(sender)) dropSticker("Category2_Clip_Art_%d.png", node->tag() - kClipArt2Tag);
+    if (auto* node = dynamic_cast<Node*>(sender))
+        dropSticker("Category2_Clip_Art_%d.png", node->tag() - kClipArt2Tag);
 }
 
 void Design::dropSticker(const char* pattern, int number) {

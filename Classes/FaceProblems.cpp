@@ -107,12 +107,16 @@ void FaceProblems::build(const CharacterLayers& layers, int character, unsigned 
     const Wound none{0, nullptr};
     Wound wounds[4] = {none, none, none, none};
     switch (ch) {
-        case 1: wounds[0] = {1, layers.face}, wounds[1] = {2, layers.body}, wounds[2] = {4, layers.body}; break;
+        case 1:
+            wounds[0] = {1, layers.face}, wounds[1] = {2, layers.body}, wounds[2] = {4, layers.body};
+            break;
         case 3:
             wounds[0] = {1, layers.front}, wounds[1] = {2, layers.front}, wounds[2] = {4, layers.front};
             wounds[3] = {3, layers.body};
             break;
-        default: wounds[0] = {1, layers.front}, wounds[1] = {3, layers.front}, wounds[2] = {4, layers.front}; break;
+        default:
+            wounds[0] = {1, layers.front}, wounds[1] = {3, layers.front}, wounds[2] = {4, layers.front};
+            break;
     }
     for (const Wound& w : wounds) {
         if (w.image == 0) continue;
@@ -122,7 +126,8 @@ void FaceProblems::build(const CharacterLayers& layers, int character, unsigned 
 
     if (kinds & NoseHairs)
         for (int k = 0; k < 2; ++k) {
-            noseHair[k] = parkedSprite(layers.front, named("nose_hair_%d.png", k + 1), StageParts::kFarPoint, 11);
+            noseHair[k] =
+                parkedSprite(layers.front, named("nose_hair_%d.png", k + 1), StageParts::kFarPoint, 11);
             noseHair[k]->applyAnchorPoint(0.5f, 1);
         }
     if (kinds & Swelling) swelling = parkedSprite(layers.front, "swelling.png");

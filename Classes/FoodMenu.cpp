@@ -34,9 +34,9 @@ constexpr Path kPath[4] = {
     {2, {{274, 222}, {252, 424}, {}}},
 };
 
-constexpr const char* kClips[FoodMenu::kFoods] = {"Chilli.m4a",         "Cheese.m4a",      "hotdog yummy.m4a",
-                                                  "Yummy Pastery.m4a",  "choclatey donuts.m4a", "Cookies.m4a",
-                                                  "burger.m4a",         "chicken.m4a",     "wow sweet cake.m4a"};
+constexpr const char* kClips[FoodMenu::kFoods] = {
+    "Chilli.m4a",  "Cheese.m4a", "hotdog yummy.m4a", "Yummy Pastery.m4a", "choclatey donuts.m4a",
+    "Cookies.m4a", "burger.m4a", "chicken.m4a",      "wow sweet cake.m4a"};
 
 constexpr Vec2 kPlate{78, 301};
 
@@ -124,7 +124,8 @@ void FoodMenu::close(Vec2 menuPosition) {
         s->stopAllActions();
         s->applyAction(TovSpawn::applySpawn(
             TovScaleTo::applyScale(0.5f, 0),
-            TovEaseBackOut::applyAction(TovMoveTo::applyMove(0.5f, menuPosition.x, menuPosition.y)), nullptr));
+            TovEaseBackOut::applyAction(TovMoveTo::applyMove(0.5f, menuPosition.x, menuPosition.y)),
+            nullptr));
     }
     for (TovButtonImage* thumb : thumbnails) {
         thumb->stopAllActions();
@@ -148,7 +149,8 @@ void FoodMenu::eat(int tag, Ref* target, SelCallFunc atMouth) {
 
     TovParticle* puff = tag == kFirstTag ? firePuff : foodPuff;
     puff->runAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(3.0f), TovShow::create(),
-                                               TovDelayTime::applyDelayTime(2.0f), TovHide::create(), nullptr));
+                                               TovDelayTime::applyDelayTime(2.0f), TovHide::create(),
+                                               nullptr));
 
     const Path& path = kPath[row(character)];
     FiniteTimeAction* legs[4] = {};

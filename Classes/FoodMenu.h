@@ -14,7 +14,7 @@ class TovParticle;
 namespace sprig {
 class Node;
 class Ref;
-}
+}  // namespace sprig
 
 class FoodMenu {
 public:

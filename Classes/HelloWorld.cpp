@@ -1,6 +1,7 @@
 #include "HelloWorld.h"
 
 #include "AppDelegate.h"
+#include "HostCalls.h"
 #include "Layout.h"
 #include "Lvel_screen.h"
 #include "ScenePictures.h"
@@ -10,7 +11,6 @@
 #include "TovNavigation.h"
 #include "TovParticle.h"
 #include "TovTimer.h"
-#include "HostCalls.h"
 #include "sprig/AssetArrival.h"
 
 using namespace sprig;
@@ -57,12 +57,14 @@ bool HelloWorld::init() {
     titleImage->applyScale(0.9f * s);
     Vec2 drop = Layout::point(384, 650), settle = Layout::point(384, 680);
     titleImage->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(1.5f, drop.x, drop.y),
-                                                       TovMoveTo::applyMove(0.02f, settle.x, settle.y), nullptr));
+                                                       TovMoveTo::applyMove(0.02f, settle.x, settle.y),
+                                                       nullptr));
 
     static const struct {
         int language;
         const char* image;
-    } kTitles[] = {{2, "French.png"}, {5, "spanish.png"}, {6, "Russian.png"}, {8, "Japanese.png"}, {10, "arabik.png"}};
+    } kTitles[] = {
+        {2, "French.png"}, {5, "spanish.png"}, {6, "Russian.png"}, {8, "Japanese.png"}, {10, "arabik.png"}};
     const char* title = "MELLOWTUSK.png";
     int language = AppDelegate::getCurrentLanguage();
     for (auto& t : kTitles)
@@ -103,16 +105,26 @@ void HelloWorld::playEffect(float) {
 }
 
 void HelloWorld::wobble(TovImage* button) {
-    button->applyAction(
-        TovSequence::applySequence(TovRotateBy::applyRotate(0.3f, 360), squashTo(Layout::uniformScale()), nullptr));
+    button->applyAction(TovSequence::applySequence(TovRotateBy::applyRotate(0.3f, 360),
+                                                   squashTo(Layout::uniformScale()), nullptr));
 }
 
 void HelloWorld::idle_effect(float) {
     switch (idlePhase) {
-        case 1: wobble(moreButton); idlePhase = 2; break;
-        case 2: wobble(shopButton); idlePhase = 3; break;
-        case 3: wobble(soundButton); idlePhase = 1; break;
-        default: break;
+        case 1:
+            wobble(moreButton);
+            idlePhase = 2;
+            break;
+        case 2:
+            wobble(shopButton);
+            idlePhase = 3;
+            break;
+        case 3:
+            wobble(soundButton);
+            idlePhase = 1;
+            break;
+        default:
+            break;
     }
 }
 

@@ -46,17 +46,17 @@ const StageLayout& Playarea2::layout() {
                                               {EyeballScale::Uniform, 1.02f, 1.02f},
                                               {EyeballScale::Uniform, 1.02f, 1.02f}}},
         // Characters 1 and 3 glide less when a touch begins.
-        .follow = [] {
-            FollowStyle f = FollowStyle::stageOne();
-            f.began[0].faceLayer = 0.005f;
-            f.began[0].hairLayer = 0.005f;
-            f.began[0].frontLayer = 0.003f;
-            return f;
-        }(),
+        .follow =
+            [] {
+                FollowStyle f = FollowStyle::stageOne();
+                f.began[0].faceLayer = 0.005f;
+                f.began[0].hairLayer = 0.005f;
+                f.began[0].frontLayer = 0.003f;
+                return f;
+            }(),
     };
     return row;
 }
-
 
 void Playarea2::setAlldustMethod() {
     const int ch = characterNumber();

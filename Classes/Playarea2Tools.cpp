@@ -33,7 +33,8 @@ public:
         m_nozzle = parkedSprite(stage, "drug_spray.png", kFarPoint, kToolZ);
         m_box = hitBox(stage, kToolZ);
         const Size win = Layout::windowSize();
-        m_mist = TovParticle::particleAdd(nullptr, "drug_spray_particle.plist", Layout::x(20000), win.height / 2);
+        m_mist =
+            TovParticle::particleAdd(nullptr, "drug_spray_particle.plist", Layout::x(20000), win.height / 2);
         canvasScale(m_mist);
         stage->addChild(m_mist, kToolZ);
     }
@@ -148,11 +149,13 @@ private:
 
 class Laser : public StageTool {
 public:
-    Laser(StageFrame* stage, TovImage* const (&ulcers)[2]) : StageTool(stage, 3), m_ulcer{ulcers[0], ulcers[1]} {
+    Laser(StageFrame* stage, TovImage* const (&ulcers)[2])
+        : StageTool(stage, 3), m_ulcer{ulcers[0], ulcers[1]} {
         m_laser = parkedSprite(stage, "laser.png", kFarPoint, kToolZ);
         m_laser->applyAnchorPoint(0.5f, 0.8f);
         m_beam = parkedSprite(stage, "laser_light1.png", kFarPoint, kToolZ);
-        m_beam->runAction(TovRepeatForever::applyRepeatForever(frames(0.1f, {"laser_light2.png", "laser_light1.png"})));
+        m_beam->runAction(
+            TovRepeatForever::applyRepeatForever(frames(0.1f, {"laser_light2.png", "laser_light1.png"})));
         m_box = hitBox(stage, kToolZ, 0.3f);
     }
     void take() override {

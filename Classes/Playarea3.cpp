@@ -98,18 +98,18 @@ const StageLayout& Playarea3::layout() {
         .food = two.food,
         .touchStopsBreathing = two.touchStopsBreathing,
         .rig = {.earWidthScale = two.rig.earWidthScale, .ear2Rest = kEar2Away.data()},
-        .expressions = [&two] {
-            ExpressionStyle e = two.expressions;
-            const ExpressionStyle stageOne;
-            e.happyRightBall = stageOne.happyRightBall;
-            e.leftEyeOneLeftBall = stageOne.leftEyeOneLeftBall;
-            return e;
-        }(),
+        .expressions =
+            [&two] {
+                ExpressionStyle e = two.expressions;
+                const ExpressionStyle stageOne;
+                e.happyRightBall = stageOne.happyRightBall;
+                e.leftEyeOneLeftBall = stageOne.leftEyeOneLeftBall;
+                return e;
+            }(),
         .follow = two.follow,
     };
     return row;
 }
-
 
 bool Playarea3::init() {
     // A choice handed over by a picker of an earlier visit, after its stage had gone, belongs to a
@@ -172,10 +172,14 @@ void Playarea3::setAlldustMethod() {
 TovImage* Playarea3::injury(int k) const {
     const int n = characterNumber();
     switch (k) {
-        case 1: return problems.injury[0];
-        case 2: return problems.injury[(n == 1 || n == 3) ? 1 : 2];
-        case 3: return n == 3 ? problems.injury[2] : nullptr;
-        default: return nullptr;
+        case 1:
+            return problems.injury[0];
+        case 2:
+            return problems.injury[(n == 1 || n == 3) ? 1 : 2];
+        case 3:
+            return n == 3 ? problems.injury[2] : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -237,9 +241,12 @@ void Playarea3::dressBandaid(int k, int design) {
 
 SelSchedule Playarea3::removal(int k) {
     switch (k) {
-        case 1: return schedSel(&Playarea3::removebandaidMethod1);
-        case 2: return schedSel(&Playarea3::removebandaidMethod2);
-        default: return schedSel(&Playarea3::removebandaidMethod3);
+        case 1:
+            return schedSel(&Playarea3::removebandaidMethod1);
+        case 2:
+            return schedSel(&Playarea3::removebandaidMethod2);
+        default:
+            return schedSel(&Playarea3::removebandaidMethod3);
     }
 }
 
@@ -254,5 +261,6 @@ void Playarea3::removeBandaid(int k) {
     if (auto* tool = static_cast<Playarea3Bandaid*>(kitTool(1))) tool->removalBurst(k);
     park({injury(k)});
     TovImage* b = faceBandaid[k - 1];
-    b->runAction(TovSequence::applySequence(wiggle(), TovMoveBy::applyMove(0.5f, 0, -Layout::y(1000)), nullptr));
+    b->runAction(
+        TovSequence::applySequence(wiggle(), TovMoveBy::applyMove(0.5f, 0, -Layout::y(1000)), nullptr));
 }

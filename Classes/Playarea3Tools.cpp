@@ -40,8 +40,7 @@ constexpr Vec2 kRemovalBurst[4][InjuredFace::kMaxInjuries] = {
 };
 }  // namespace
 
-Playarea3Bandaid::Playarea3Bandaid(ToolStage* stage, InjuredFace& face)
-    : StageToolOf(stage, face, 1, {100}) {
+Playarea3Bandaid::Playarea3Bandaid(ToolStage* stage, InjuredFace& face) : StageToolOf(stage, face, 1, {100}) {
     m_bandaid = parkedSprite(&layer(), "bandaid_char_1.png", kFarPoint, kToolZ);
     m_bandaid->applyRotation(70);
 }
@@ -78,8 +77,7 @@ void Playarea3Bandaid::putBack() {
     stopAndPark({m_bandaid});
     restoreButton();
     // The reward is for the laying; the thank-you waits for the removal.
-    if (toolState() == 100)
-        reward();
+    if (toolState() == 100) reward();
 }
 
 void Playarea3Bandaid::removalBurst(int k) const {
@@ -92,8 +90,7 @@ void Playarea3Bandaid::removalBurst(int k) const {
 // Vacuum
 // =================================================================================================
 
-Playarea3Vacuum::Playarea3Vacuum(ToolStage* stage, InjuredFace& face)
-    : StageToolOf(stage, face, 2) {
+Playarea3Vacuum::Playarea3Vacuum(ToolStage* stage, InjuredFace& face) : StageToolOf(stage, face, 2) {
     m_vacuum = parkedSprite(&layer(), "waccume_obj.png", kFarPoint, kToolZ);
     m_vacuum->applyAnchorPoint(0.6f, 0.8f);
     m_hitBox = hitBox(layers().hair);
@@ -170,15 +167,15 @@ constexpr Grip kGrip[4][2] = {
     {{{67, 682}, 145}, {{98, 668}, 135}},
 };
 // How the second hair is set straight for the grip.
-constexpr HairSet kHair2Grip[4] = {{180, {295, 684}}, {125, {271, 538}}, {180, {300, 654}}, {125, {244, 534}}};
+constexpr HairSet kHair2Grip[4] = {
+    {180, {295, 684}}, {125, {271, 538}}, {180, {300, 654}}, {125, {244, 534}}};
 // Each pull moves the plucker this far (layout units): up for characters 1 and 3, up and left
 // for 2 and 4.
 constexpr Vec2 kPullStep[2] = {{0, 15}, {-15, 5}};
 constexpr int kPullsToPluck = 3;
 }  // namespace
 
-Playarea3Plucker::Playarea3Plucker(ToolStage* stage, InjuredFace& face)
-    : StageToolOf(stage, face, 3, {300}) {
+Playarea3Plucker::Playarea3Plucker(ToolStage* stage, InjuredFace& face) : StageToolOf(stage, face, 3, {300}) {
     m_plucker = parkedSprite(&layer(), "plucker1.png", kFarPoint, kToolZ);
     m_plucker->applyAnchorPoint(0.5f, 0.3f);
     m_hitBox = hitBox(&layer(), kToolZ, 0.3f);
@@ -236,8 +233,8 @@ void Playarea3Plucker::clamp(int h) {
     const Grip& g = kGrip[n - 1][h - 1];
     Vec2 to = worldOf(g.pluckerTo);
     m_plucker->stopAllActions();
-    m_plucker->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(0.5f, to.x, to.y),
-                                                      TovRotateBy::applyRotate(0.5f, g.pluckerTurn), nullptr));
+    m_plucker->applyAction(TovSequence::applySequence(
+        TovMoveTo::applyMove(0.5f, to.x, to.y), TovRotateBy::applyRotate(0.5f, g.pluckerTurn), nullptr));
 }
 
 void Playarea3Plucker::began() {
@@ -304,8 +301,7 @@ namespace {
 constexpr Vec2 kIceBurst[4] = {{205, 686}, {481, 448}, {92, 387}, {135, 531}};
 }  // namespace
 
-Playarea3Ice::Playarea3Ice(ToolStage* stage, InjuredFace& face)
-    : StageToolOf(stage, face, 4) {
+Playarea3Ice::Playarea3Ice(ToolStage* stage, InjuredFace& face) : StageToolOf(stage, face, 4) {
     m_ice = parkedSprite(&layer(), "ice.png", kFarPoint, kToolZ);
 }
 

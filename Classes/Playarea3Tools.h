@@ -79,7 +79,7 @@ private:
     int m_pulls = 0;        // on the clamped hair
     int m_pulledOut = 0;    // hairs out since the last thank-you
     bool m_out[2] = {};     // a hair that came out (falling or gone) is never clamped again
-    float m_hair1Turn = 0;     // the first hair's rotation as placed
+    float m_hair1Turn = 0;  // the first hair's rotation as placed
     bool m_hair1Placed = false;
 };
 

@@ -42,16 +42,16 @@ const StageLayout& Playarea4::stageLayout() const {
         .touchStopsBreathing = three.touchStopsBreathing,
         .returnBreath = 1.01f,
         .rig = {.earWidthScale = three.rig.earWidthScale, .ear2Rest = kEar2WipedAway},
-        .expressions = [&three] {
-            ExpressionStyle e = three.expressions;
-            e.rightEyeRightBall[0] = {EyeballScale::Uniform, 1, 1};
-            return e;
-        }(),
+        .expressions =
+            [&three] {
+                ExpressionStyle e = three.expressions;
+                e.rightEyeRightBall[0] = {EyeballScale::Uniform, 1, 1};
+                return e;
+            }(),
         .follow = three.follow,
     };
     return row;
 }
-
 
 void Playarea4::buildStageContent() {
     wash.build(frontLayer, characterNumber());

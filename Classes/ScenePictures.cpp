@@ -12,7 +12,8 @@ const char* nextOf(const std::string& scene) { return SceneDirectory::nextOnRoad
 void prefetch(const std::string& scene, int character) {
     // The series list frame numbers past the last frame the pack draws; the cache passes over
     // names that do not resolve, so they are not looked up here as well.
-    const std::vector<std::string> names = picturesOf(scene, character, [](const std::string&) { return true; });
+    const std::vector<std::string> names =
+        picturesOf(scene, character, [](const std::string&) { return true; });
     if (!names.empty()) sprig::TextureCache::instance().prefetch(names);
 }
 

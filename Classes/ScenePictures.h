@@ -138,12 +138,22 @@ struct Piece {
     const char* piece;
 };
 inline const std::vector<Piece> kPieces = {
-    {"Playarea1", "StageFrame"},   {"Playarea2", "StageFrame"},   {"Playarea3", "StageFrame"},
-    {"Playarea4", "StageFrame"},   {"Playarea1", "CharacterRig"}, {"Playarea2", "CharacterRig"},
-    {"Playarea3", "CharacterRig"}, {"Playarea4", "CharacterRig"}, {"give_me_high_five", "CharacterRig"},
+    {"Playarea1", "StageFrame"},
+    {"Playarea2", "StageFrame"},
+    {"Playarea3", "StageFrame"},
+    {"Playarea4", "StageFrame"},
+    {"Playarea1", "CharacterRig"},
+    {"Playarea2", "CharacterRig"},
+    {"Playarea3", "CharacterRig"},
+    {"Playarea4", "CharacterRig"},
+    {"give_me_high_five", "CharacterRig"},
     {"Playarea3", "BandaidGlobalView"},  // stage 3 lays the picker over itself at every band-aid
-    {"Playarea1", "Guide"},        {"Playarea2", "Guide"},        {"Playarea3", "Guide"},
-    {"Playarea4", "Guide"},        {"BandaidGlobalView", "Guide"}, {"give_me_high_five", "Guide"},
+    {"Playarea1", "Guide"},
+    {"Playarea2", "Guide"},
+    {"Playarea3", "Guide"},
+    {"Playarea4", "Guide"},
+    {"BandaidGlobalView", "Guide"},
+    {"give_me_high_five", "Guide"},
     {"Design", "Guide"},
 };
 

@@ -88,7 +88,8 @@ bool SettingsPanel::press(int tag, Node* owner, SelSchedule settingEnabledSel, f
             for (TovButtonImage* b : dropping) {
                 b->stopAllActions();
                 b->applyAction(TovSequence::applySequence(
-                    TovEaseBackIn::applyAction(TovMoveTo::applyMove(1.0f, top.x, top.y)), TovHide::create(), nullptr));
+                    TovEaseBackIn::applyAction(TovMoveTo::applyMove(1.0f, top.x, top.y)), TovHide::create(),
+                    nullptr));
                 b->applyEnabled(false);
             }
             state = 1;

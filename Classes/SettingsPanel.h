@@ -7,8 +7,8 @@
 //
 // How a scene uses it:
 //
-//   panel.build(this, menuSel(&MyScene::Settings), {{"share_prev_btn.png", SettingsPanel::TagPrevious, {250, 345}}});
-//   panel.applySoundSwitch(0.5f);               // the build's images and volumes
+//   panel.build(this, menuSel(&MyScene::Settings), {{"share_prev_btn.png", SettingsPanel::TagPrevious, {250,
+//   345}}}); panel.applySoundSwitch(0.5f);               // the build's images and volumes
 //
 //   void MyScene::Settings(Ref* item) {
 //       SoundEngine::instance().playEffect("button_pressed.m4a");
@@ -27,7 +27,14 @@ class TovButtonImage;
 
 class SettingsPanel {
 public:
-    enum Tag { TagSettings = 1000, TagHome = 1001, TagMenu = 1002, TagSound = 1003, TagNext = 1005, TagPrevious = 1006 };
+    enum Tag {
+        TagSettings = 1000,
+        TagHome = 1001,
+        TagMenu = 1002,
+        TagSound = 1003,
+        TagNext = 1005,
+        TagPrevious = 1006
+    };
     // A way-on button of the scene: image, tag, offset from the window centre in layout units.
     struct Extra {
         const char* image;

@@ -6,8 +6,8 @@
 
 #include "AppDelegate.h"
 #include "HelloWorld.h"
-#include "Lvel_screen.h"
 #include "Layout.h"
+#include "Lvel_screen.h"
 #include "MenuPanel.h"
 #include "SceneDirectory.h"
 #include "ScenePictures.h"
@@ -148,15 +148,16 @@ void StageFrame::buildKit() {
 void StageFrame::buildFoodButton() {
     const StageLayout& L = stageLayout();
     const float u = Layout::uniformScale();
-    foodButton = TovButtonImage::imageAdd("Food_Btn.png", "Food_Btn.png", this, menuSel(&StageFrame::Show_Food_Menu));
+    foodButton =
+        TovButtonImage::imageAdd("Food_Btn.png", "Food_Btn.png", this, menuSel(&StageFrame::Show_Food_Menu));
     foodButton->applyScale(0.5f * u);
     Vec2 from = Layout::point(L.food.menuFrom.x, L.food.menuFrom.y);
     Vec2 at = Layout::point(L.food.menuAt.x, L.food.menuAt.y);
     foodMenu = TovButton::btnAdd(foodButton, this, from.x, from.y);
     reorderChild(foodMenu, 20);
-    foodMenu->applyAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(2.1f), TovShow::create(),
-                                                     TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, at.x, at.y)),
-                                                     nullptr));
+    foodMenu->applyAction(TovSequence::applySequence(
+        TovDelayTime::applyDelayTime(2.1f), TovShow::create(),
+        TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, at.x, at.y)), nullptr));
 
     Platform& platform = Platform::instance();
     const float before = float(platform.random32() % 3u + 2u);
@@ -185,7 +186,8 @@ void StageFrame::buildSettings() {
 void StageFrame::applySoundSwitch() { settings.applySoundSwitch(stageLayout().soundOnMusic); }
 
 void StageFrame::Create_Food_Menu() {
-    food.build(this, foodMenu->position(), characterNumber(), this, menuSel(&StageFrame::FoodThumbAction), nextFoodTag);
+    food.build(this, foodMenu->position(), characterNumber(), this, menuSel(&StageFrame::FoodThumbAction),
+               nextFoodTag);
 }
 
 // --- settings panel ---------------------------------------------------------------------------
@@ -193,32 +195,46 @@ void StageFrame::Create_Food_Menu() {
 void StageFrame::squash(Node* item) { SettingsPanel::squash(item); }
 
 void StageFrame::hideHintFor(float seconds) {
-    hintBanner->applyAction(TovSequence::applySequence(TovHide::create(), TovDelayTime::applyDelayTime(seconds),
-                                                       TovShow::create(), nullptr));
+    hintBanner->applyAction(TovSequence::applySequence(
+        TovHide::create(), TovDelayTime::applyDelayTime(seconds), TovShow::create(), nullptr));
 }
 
 void StageFrame::Settings(Ref* item) {
     auto* node = dynamic_cast<Node*>(item);
     if (!node) return;
     sound().playEffect("button_pressed.m4a");
-    if (settings.press(node->tag(), this, schedSel(&StageFrame::settingEnabled), stageLayout().soundSwitchOnMusic))
+    if (settings.press(node->tag(), this, schedSel(&StageFrame::settingEnabled),
+                       stageLayout().soundSwitchOnMusic))
         return;
 
     switch (node->tag()) {
         case TagHome:
             SpriteFrameCache::instance().removeUnusedSpriteFrames();
-            leave(stageLayout().exits.home, homeButton, [] { return HelloWorld::scene(); }, SlideInLeft);
+            leave(
+                stageLayout().exits.home, homeButton, [] { return HelloWorld::scene(); }, SlideInLeft);
             break;
-        case TagMenu: leave(stageLayout().exits.menu, menuButton, [] { return Lvel_screen::scene(); }, SlideInLeft); break;
-        case TagNext: leave(stageLayout().exits.next, nextButton, [this] { return nextStageScene(); }, ProgressRadialClockwise); break;
+        case TagMenu:
+            leave(
+                stageLayout().exits.menu, menuButton, [] { return Lvel_screen::scene(); }, SlideInLeft);
+            break;
+        case TagNext:
+            leave(
+                stageLayout().exits.next, nextButton, [this] { return nextStageScene(); },
+                ProgressRadialClockwise);
+            break;
         case TagPrevious:
-            if (previousButton) leave(stageLayout().exits.previous, previousButton, [this] { return previousStageScene(); }, SlideInLeft);
+            if (previousButton)
+                leave(
+                    stageLayout().exits.previous, previousButton, [this] { return previousStageScene(); },
+                    SlideInLeft);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-void StageFrame::leave(const StageExit& exit, TovButtonImage* item, const std::function<Scene*()>& to, int transition) {
+void StageFrame::leave(const StageExit& exit, TovButtonImage* item, const std::function<Scene*()>& to,
+                       int transition) {
     if (!exit.keepsBackKey) setKeypadEnabled(false);
     if (exit.stopsSounds) sound().stopAllEffects();
     if (exit.pressSoundAgain) sound().playEffect("button_pressed.m4a");
@@ -284,8 +300,8 @@ void StageFrame::kit_close(float) {
         kitCloseRequest = 0;
         for (int k = 0; k < L.toolCount; ++k) toolButtons[k]->applyHidden(true);
         Vec2 dip = centreOffset({L.kit.dipX, L.kit.buttonAt.y}), home = centreOffset(L.kit.buttonAt);
-        kitButton->applyAction(TovSequence::applySequence(TovMoveTo::applyMove(0.3f, dip.x, dip.y),
-                                                          TovMoveTo::applyMove(0.3f, home.x, home.y), nullptr));
+        kitButton->applyAction(TovSequence::applySequence(
+            TovMoveTo::applyMove(0.3f, dip.x, dip.y), TovMoveTo::applyMove(0.3f, home.x, home.y), nullptr));
     }
 }
 
@@ -417,10 +433,11 @@ void StageFrame::hintMethod() {
     hintBanner->imageChange(image);
     hintBanner->applyAction(TovRepeatForever::applyRepeatForever(TovSequence::applySequence(
         TovScaleTo::applyScale(0.5f, 1.1f * u), TovScaleTo::applyScale(0.5f, 1.0f * u), nullptr)));
-    hintBanner->applyAction(TovSequence::applySequence(
-        TovDelayTime::applyDelayTime(0.0f),
-        TovEaseBounceOut::applyEaseBounceOut(TovMoveTo::applyMove(1.0f, Layout::x(145), hintBanner->fetchPositionY())),
-        nullptr));
+    hintBanner->applyAction(
+        TovSequence::applySequence(TovDelayTime::applyDelayTime(0.0f),
+                                   TovEaseBounceOut::applyEaseBounceOut(TovMoveTo::applyMove(
+                                       1.0f, Layout::x(145), hintBanner->fetchPositionY())),
+                                   nullptr));
 }
 
 // --- reward, hunger, back key, host -----------------------------------------------------------
@@ -492,9 +509,9 @@ void StageFrame::Hide_Food_Menu() {
 
     Vec2 back = Layout::point(L.food.menuBackAt.x, L.food.menuBackAt.y);
     foodMenu->stopAllActions();
-    foodMenu->applyAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(0.6f), TovShow::create(),
-                                                     TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, back.x, back.y)),
-                                                     nullptr));
+    foodMenu->applyAction(TovSequence::applySequence(
+        TovDelayTime::applyDelayTime(0.6f), TovShow::create(),
+        TovEaseBackOut::applyAction(TovMoveTo::applyMove(1.0f, back.x, back.y)), nullptr));
     kitPanel->setVisible(true);
     kitPanel->setEnabled(true);
     foodMenu->setVisible(true);
@@ -522,7 +539,8 @@ void StageFrame::FoodThumbAction(Ref* item) {
 void StageFrame::Eat_Sound() {
     sound().playEffect("Swallow.m4a");
     runAction(TovSequence::applySequence(TovDelayTime::applyDelayTime(1.3f),
-                                         TovCallFunc::create(this, callSel(&StageFrame::Belch_Sound)), nullptr));
+                                         TovCallFunc::create(this, callSel(&StageFrame::Belch_Sound)),
+                                         nullptr));
     startIdleExpressions();
 }
 

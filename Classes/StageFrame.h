@@ -151,9 +151,9 @@ protected:
     }
 
     // --- smaller per-stage differences --------------------------------------------------------
-    virtual void rewardPlayed() {}      // after the reward particle has started
-    virtual void foodMenuOpened() {}    // after the popup has opened
-    virtual void foodMenuClosed() {}    // after the popup has closed
+    virtual void rewardPlayed() {}    // after the reward particle has started
+    virtual void foodMenuOpened() {}  // after the popup has opened
+    virtual void foodMenuClosed() {}  // after the popup has closed
     // The character's rows come from stageLayout().
     const RigStyle& rigStyle() const override;
     const ExpressionStyle& expressionStyle() const override;
@@ -166,11 +166,11 @@ protected:
     sprig::Vec2 centreOffset(sprig::Vec2 layoutOffset) const;
 
     // Frame state.
-    int toolState = 0;        // 0 idle, 1..5 a kit tool is held, other values by the stage
-    int selectedTool = 0;     // last tool taken; also the hint banner's number
+    int toolState = 0;           // 0 idle, 1..5 a kit tool is held, other values by the stage
+    int selectedTool = 0;        // last tool taken; also the hint banner's number
     uint8_t loopSoundArmed = 0;  // 1 lets the held tool start its looping sound
-    int kitState = 0;         // 1 closed, 2 open
-    int kitCloseRequest = 0;  // 2: the next kit_close also hides the tools and dips the kit button
+    int kitState = 0;            // 1 closed, 2 open
+    int kitCloseRequest = 0;     // 2: the next kit_close also hides the tools and dips the kit button
     int foodMenuOpen = 0;
     int nextFoodTag = 0;
 
@@ -199,7 +199,8 @@ private:
     sprig::RefPtr<Guide> guide;  // null while a parent has turned the guide off
 
     // Leaves through a settings button; to builds the scene it opens.
-    void leave(const StageExit& exit, TovButtonImage* button, const std::function<sprig::Scene*()>& to, int transition);
+    void leave(const StageExit& exit, TovButtonImage* button, const std::function<sprig::Scene*()>& to,
+               int transition);
     // A grab in progress lets go (a tool button was pressed meanwhile).
     void letGoOfGrab();
 

@@ -54,7 +54,7 @@ struct StageExits {
 struct FoodPlace {
     sprig::Vec2 menuFrom{1000, 230};
     sprig::Vec2 menuAt{645, 230};
-    sprig::Vec2 menuBackAt{645, 230};    // where closing the popup brings the food button
+    sprig::Vec2 menuBackAt{645, 230};   // where closing the popup brings the food button
     float previousPausedAfterFood = 0;  // > 0: the popup disables previous until this long after it closes
     float hungerInterval = 20;
 };
@@ -73,7 +73,7 @@ struct StageLayout {
     // points at the first tool in kit order whose problems are still on the face.
     unsigned toolTreats[5] = {Guide::Germs, Guide::BlackDust, Guide::WaterDrops, Guide::DirtyTeeth,
                               Guide::EarDrops};
-    bool kitOpenSound = true;            // item_bunch1_display plays "Medical Box.m4a"
+    bool kitOpenSound = true;  // item_bunch1_display plays "Medical Box.m4a"
     float kitCloseAfterOpen = 0.7f;
     bool kitCloseSound = false;  // kit_close plays "Medical Box.m4a"
     bool kitButtonCloseSound = true;

@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kShakeStep = 0.03f;
 // Canvas-unit offsets from the start; the last one returns there.
-constexpr float kShakeOffsets[][2] = {{3, 3},  {0, -4}, {-5, 0}, {3, 1},  {3, 3},  {0, -5}, {-5, 0}, {3, 3},
-                                      {0, -4}, {-5, 0}, {3, 3},  {3, 3},  {0, -4}, {-5, 0}, {3, 3},  {0, 0}};
+constexpr float kShakeOffsets[][2] = {{3, 3},  {0, -4}, {-5, 0}, {3, 1}, {3, 3},  {0, -5}, {-5, 0}, {3, 3},
+                                      {0, -4}, {-5, 0}, {3, 3},  {3, 3}, {0, -4}, {-5, 0}, {3, 3},  {0, 0}};
 
 void runAfterDelay(Node* node, float delay, FiniteTimeAction* action) {
     node->runAction(Sequence::createWithTwoActions(DelayTime::create(delay), action));
@@ -44,21 +44,26 @@ void TovActionEffects::TovEntryAction(Node* node, float duration, float delay, A
             runAfterDelay(node, delay, EaseBounceOut::create(MoveTo::create(duration, at)));
             break;
         case ExitToTop:
-            runAfterDelay(node, delay, EaseBackIn::create(MoveTo::create(duration, {at.x, at.y + win.height})));
+            runAfterDelay(node, delay,
+                          EaseBackIn::create(MoveTo::create(duration, {at.x, at.y + win.height})));
             break;
         case ExitToBottom:
-            runAfterDelay(node, delay, EaseBackIn::create(MoveTo::create(duration, {at.x, at.y - win.height})));
+            runAfterDelay(node, delay,
+                          EaseBackIn::create(MoveTo::create(duration, {at.x, at.y - win.height})));
             break;
         case ExitToLeft:
-            runAfterDelay(node, delay, EaseBackIn::create(MoveTo::create(duration, {at.x - win.width, at.y})));
+            runAfterDelay(node, delay,
+                          EaseBackIn::create(MoveTo::create(duration, {at.x - win.width, at.y})));
             break;
         case ExitToRight:
-            runAfterDelay(node, delay, EaseBackIn::create(MoveTo::create(duration, {at.x + win.width, at.y})));
+            runAfterDelay(node, delay,
+                          EaseBackIn::create(MoveTo::create(duration, {at.x + win.width, at.y})));
             break;
         case EffectPulse: {
             const float s = Layout::uniformScale();
-            node->runAction(Sequence::createWithArray(
-                {DelayTime::create(delay), ScaleTo::create(duration, 0.8f * s), ScaleTo::create(duration, s)}));
+            node->runAction(
+                Sequence::createWithArray({DelayTime::create(delay), ScaleTo::create(duration, 0.8f * s),
+                                           ScaleTo::create(duration, s)}));
             break;
         }
         case EffectShake: {
@@ -74,7 +79,8 @@ void TovActionEffects::TovEntryAction(Node* node, float duration, float delay, A
             const float s = Layout::uniformScale(), big = 1.2f * s;
             node->runAction(Sequence::createWithArray(
                 {ScaleTo::create(duration, big, s), ScaleTo::create(duration, s, big),
-                 ScaleTo::create(duration, big, s), ScaleTo::create(duration, s, big), ScaleTo::create(duration, s)}));
+                 ScaleTo::create(duration, big, s), ScaleTo::create(duration, s, big),
+                 ScaleTo::create(duration, s)}));
             break;
         }
         default:
@@ -86,4 +92,6 @@ void TovActionEffects::TovEntryAction(Node* node, float duration, ActionEffects 
     TovEntryAction(node, duration, 0.0f, effect);
 }
 
-void TovActionEffects::TovEntryAction(Node* node, ActionEffects effect) { TovEntryAction(node, 0.0f, 0.0f, effect); }
+void TovActionEffects::TovEntryAction(Node* node, ActionEffects effect) {
+    TovEntryAction(node, 0.0f, 0.0f, effect);
+}

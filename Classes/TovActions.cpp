@@ -79,7 +79,9 @@ Spawn* TovSpawn::applyWithVariableList(FiniteTimeAction* first, va_list list) {
     return Spawn::createWithVariableList(first, list);
 }
 
-RepeatForever* TovRepeatForever::applyRepeatForever(ActionInterval* action) { return RepeatForever::create(action); }
+RepeatForever* TovRepeatForever::applyRepeatForever(ActionInterval* action) {
+    return RepeatForever::create(action);
+}
 
 Repeat* TovRepeat::applyRepeat(FiniteTimeAction* action, unsigned times) {
     // The engine counts in int; no caller asks for more runs than that holds.
@@ -104,7 +106,9 @@ EaseElasticIn* TovEaseElasticIn::applyEaseElasticIn(ActionInterval* a) { return 
 EaseElasticIn* TovEaseElasticIn::applyEaseElasticIn(ActionInterval* a, float period) {
     return EaseElasticIn::create(a, period);
 }
-EaseElasticOut* TovEaseElasticOut::applyEaseElasticOut(ActionInterval* a) { return EaseElasticOut::create(a); }
+EaseElasticOut* TovEaseElasticOut::applyEaseElasticOut(ActionInterval* a) {
+    return EaseElasticOut::create(a);
+}
 EaseElasticOut* TovEaseElasticOut::applyEaseElasticOut(ActionInterval* a, float period) {
     return EaseElasticOut::create(a, period);
 }
@@ -124,9 +128,13 @@ EaseBounceInOut* TovEaseBounceInOut::applyEaseBounceInOut(ActionInterval* a) {
 
 // --- call-function actions --------------------------------------------------------------------
 
-CallFunc* TovCallFunc::create(Ref* target, SelCallFunc selector) { return CallFunc::create(target, selector); }
+CallFunc* TovCallFunc::create(Ref* target, SelCallFunc selector) {
+    return CallFunc::create(target, selector);
+}
 
-CallFuncN* TovCallFuncN::create(Ref* target, SelCallFuncN selector) { return CallFuncN::create(target, selector); }
+CallFuncN* TovCallFuncN::create(Ref* target, SelCallFuncN selector) {
+    return CallFuncN::create(target, selector);
+}
 
 CallFuncND* TovCallFuncND::create(Ref* target, SelCallFuncND selector, void* data) {
     return CallFuncND::create(target, selector, data);

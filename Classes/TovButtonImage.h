@@ -11,8 +11,8 @@
 class TovButtonImage : public TovNodeOpsWith<sprig::MenuItemImage, TovPointFetchOps, TovTreeOps, TovItemOps,
                                              TovShownFetchOps> {
 public:
-    static TovButtonImage* imageAdd(const std::string& normal, const std::string& selected, sprig::Ref* target,
-                                    sprig::SelMenuHandler selector);
+    static TovButtonImage* imageAdd(const std::string& normal, const std::string& selected,
+                                    sprig::Ref* target, sprig::SelMenuHandler selector);
     static TovButtonImage* imageAdd(const std::string& normal, const std::string& selected);
     static TovButtonImage* imageAdd(const std::string& normal, const std::string& selected,
                                     const std::string& disabled);

@@ -8,9 +8,9 @@
 // the unsigned 32-bit range first (a negative or NaN value gives 0), the way the target hardware
 // converts, so no input reaches an out-of-range float-to-integer conversion.
 inline uint8_t tovByteFromFloat(float v) {
-    if (!(v > 0.0f)) return 0;                  // negative, zero and NaN
-    if (v >= 4294967296.0f) return 0xFF;        // saturates at 0xFFFFFFFF
-    auto whole = static_cast<int64_t>(v);       // in range: exact truncation
+    if (!(v > 0.0f)) return 0;             // negative, zero and NaN
+    if (v >= 4294967296.0f) return 0xFF;   // saturates at 0xFFFFFFFF
+    auto whole = static_cast<int64_t>(v);  // in range: exact truncation
     return static_cast<uint8_t>(whole & 0xFF);
 }
 

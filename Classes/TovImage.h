@@ -27,5 +27,7 @@ public:
     void imageChange(const std::string& file);
     void applyFlipX(bool b) { setFlipX(b); }
     void applyFlipY(bool b) { setFlipY(b); }
-    void applyColor(int r, int g, int b) { setColor({tovByteFromInt(r), tovByteFromInt(g), tovByteFromInt(b)}); }
+    void applyColor(int r, int g, int b) {
+        setColor({tovByteFromInt(r), tovByteFromInt(g), tovByteFromInt(b)});
+    }
 };

@@ -21,7 +21,8 @@ TovLayer* TovLayer::layerAdd(Node* parent, int r, int g, int b, int a) {
 TovLayer* TovLayer::layerAdd(Node* parent, int r, int g, int b, int a, float width, float height) {
     auto* l = new TovLayer();
     l->m_colored = true;
-    l->initWithColor({tovByteFromInt(r), tovByteFromInt(g), tovByteFromInt(b), tovByteFromInt(a)}, width, height);
+    l->initWithColor({tovByteFromInt(r), tovByteFromInt(g), tovByteFromInt(b), tovByteFromInt(a)}, width,
+                     height);
     l->autorelease();
     if (parent) parent->addChild(l);
     return l;

@@ -45,6 +45,6 @@ public:
     // A bar of image at position for percentages in [from, to], at percent, turned 90 degrees and
     // growing from its far end. Owned by the caller (reference count 1, not autoreleased), not
     // added to any parent.
-    static TovProgressTimerMulti* addProgressBar(const std::string& image, float from, float to, float percent,
-                                                 sprig::Vec2 position);
+    static TovProgressTimerMulti* addProgressBar(const std::string& image, float from, float to,
+                                                 float percent, sprig::Vec2 position);
 };

@@ -155,7 +155,8 @@ TovScroll* TovScroll::create(TovArray* items, int gap, Vec2 position, SlideDirec
     return create(list, gap, position, direction);
 }
 
-TovScroll* TovScroll::create(const std::vector<MenuItem*>& items, int gap, Vec2 position, SlideDirection direction) {
+TovScroll* TovScroll::create(const std::vector<MenuItem*>& items, int gap, Vec2 position,
+                             SlideDirection direction) {
     return createAutoreleased<TovScroll>(items, gap, position, direction);
 }
 

@@ -68,7 +68,8 @@ public:
     static TovScroll* create(const std::vector<sprig::MenuItem*>& items, int gap, sprig::Vec2 position,
                              SlideDirection direction);
     using sprig::Layer::init;  // the plain layer set-up stays reachable beside the strip's own
-    bool init(const std::vector<sprig::MenuItem*>& items, int gap, sprig::Vec2 position, SlideDirection direction);
+    bool init(const std::vector<sprig::MenuItem*>& items, int gap, sprig::Vec2 position,
+              SlideDirection direction);
 
     // Hides or shows the menu; the panel itself keeps receiving touches.
     void applyHidden(bool b);

@@ -63,7 +63,8 @@ void XTLayer::touchesEnded(const TouchSet& set, TouchEvent* event) {
     if (set.empty()) return;
     RefPtr<XTLayer> keep(this);
     // Difference of two wrapping readings, taken modulo 2^32 so that a wrap in between is harmless.
-    int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(millisecondNow()) - static_cast<uint32_t>(m_startTime));
+    int32_t elapsed =
+        static_cast<int32_t>(static_cast<uint32_t>(millisecondNow()) - static_cast<uint32_t>(m_startTime));
     m_endPoint = touchLocation(set);
 
     float dx = m_beginPoint.x - m_endPoint.x;
@@ -82,7 +83,8 @@ void XTLayer::touchesEnded(const TouchSet& set, TouchEvent* event) {
         m_swipeDirection = dx < 0 ? XTTouchDirectionRight : XTTouchDirectionLeft;
         float dist = std::fabs(dx);
         xtSwipeGesture(m_swipeDirection, dist, static_cast<float>(double(dist) / perMs));
-    } else if (std::fabs(dx) < std::fabs(dy) && farEnough(dy, win.height) && float(elapsed) < m_swipeMaxTime) {
+    } else if (std::fabs(dx) < std::fabs(dy) && farEnough(dy, win.height) &&
+               float(elapsed) < m_swipeMaxTime) {
         m_swipeDirection = dy < 0 ? XTTouchDirectionUp : XTTouchDirectionDown;
         float dist = std::fabs(dy);
         xtSwipeGesture(m_swipeDirection, dist, static_cast<float>(double(dist) / perMs));
@@ -112,9 +114,18 @@ void XTLayer::tapHandler(float dt) {
     }
 }
 
-void XTLayer::xtTouchesBegan(const TouchSet& set, TouchEvent* event) { (void)set; (void)event; }
-void XTLayer::xtTouchesMoved(const TouchSet& set, TouchEvent* event) { (void)set; (void)event; }
-void XTLayer::xtTouchesEnded(const TouchSet& set, TouchEvent* event) { (void)set; (void)event; }
+void XTLayer::xtTouchesBegan(const TouchSet& set, TouchEvent* event) {
+    (void)set;
+    (void)event;
+}
+void XTLayer::xtTouchesMoved(const TouchSet& set, TouchEvent* event) {
+    (void)set;
+    (void)event;
+}
+void XTLayer::xtTouchesEnded(const TouchSet& set, TouchEvent* event) {
+    (void)set;
+    (void)event;
+}
 void XTLayer::xtTouchesBegan(Vec2 point) { (void)point; }
 void XTLayer::xtTouchesMoved(Vec2 point) { (void)point; }
 void XTLayer::xtTouchesEnded(Vec2 point) { (void)point; }

@@ -57,7 +57,7 @@ protected:
     float m_longTapTime;       // ms; held this long or longer ends as a long tap
     float m_doubleTapWindow;   // ms after the first release in which releases are counted
     sprig::Vec2 m_beginPoint;
-    sprig::Vec2 m_endPoint;    // also the point that tap, double tap and long tap report
+    sprig::Vec2 m_endPoint;  // also the point that tap, double tap and long tap report
     bool m_moved;
     int32_t m_startTime;
     int32_t m_tapCount;

@@ -78,11 +78,16 @@ const FollowStyle& give_me_high_five::followStyle() const {
 
 give_me_high_five::HandWords give_me_high_five::handWordsFor(int language) {
     switch (language) {
-        case 1: return {"playarea_giveme_hand1.png", "給我 \n \n 高五"};
-        case 5: return {"playarea_giveme_hand1.png", "dame \n \n máximo de cinco"};
-        case 6: return {"playarea_giveme_hand1.png", "дать мне \n \n высокие пять"};
-        case 8: return {"playarea_giveme_hand1.png", "ちょうだい \n \n ハイタッチ"};
-        default: return {"playarea_giveme_hand.png", ""};  // the English hand has its words drawn on
+        case 1:
+            return {"playarea_giveme_hand1.png", "給我 \n \n 高五"};
+        case 5:
+            return {"playarea_giveme_hand1.png", "dame \n \n máximo de cinco"};
+        case 6:
+            return {"playarea_giveme_hand1.png", "дать мне \n \n высокие пять"};
+        case 8:
+            return {"playarea_giveme_hand1.png", "ちょうだい \n \n ハイタッチ"};
+        default:
+            return {"playarea_giveme_hand.png", ""};  // the English hand has its words drawn on
     }
 }
 
@@ -136,7 +141,8 @@ void give_me_high_five::buildHand() {
     // Without the first image the hand has no size, and no touch could ever hit it: it takes the
     // size of the image it shows now.
     if (hand->texture() && hand->textureRect().size.width <= 0)
-        hand->setTextureRect({0, 0, float(hand->texture()->pixelsWide()), float(hand->texture()->pixelsHigh())});
+        hand->setTextureRect(
+            {0, 0, float(hand->texture()->pixelsWide()), float(hand->texture()->pixelsHigh())});
 
     handLabel = Label::create(words.text, "debussy", 50);
     Vec2 labelAt = Layout::point(kLabelAt.x, kLabelAt.y);
@@ -194,7 +200,8 @@ void give_me_high_five::highFive() {
     sound().playEffect("Happy.m4a");
     highFiveDone = 1;
     hand->applyAction(TovSequence::applySequence(TovScaleTo::applyScale(0.3f, widthScale, 0.8f * heightScale),
-                                                 TovScaleTo::applyScale(0.3f, widthScale, heightScale), nullptr));
+                                                 TovScaleTo::applyScale(0.3f, widthScale, heightScale),
+                                                 nullptr));
     Vec2 centre = Layout::point(384, 512);
     burst = TovParticle::particleAdd(frontLayer, "main_screen_particale.plist", centre.x, centre.y);
     burst->applyScale(Layout::uniformScale());
@@ -251,7 +258,8 @@ void give_me_high_five::Settings(Ref* item) {
             SettingsPanel::squash(settings.item(SettingsPanel::TagPrevious));
             TovNavigation::presentView(Playarea4::scene(), SlideInLeft, 0.8f);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -68,7 +68,7 @@ private:
     TovImage* hand = nullptr;
     sprig::Label* handLabel = nullptr;
     TovParticle* burst = nullptr;
-    SettingsPanel settings;  // settings, home, menu, sound and previous
+    SettingsPanel settings;      // settings, home, menu, sound and previous
     sprig::RefPtr<Guide> guide;  // points at the hand until it is hit
     // The face follows the finger that began the stroke; the other fingers can only high-five.
     StrokeFinger stroke;

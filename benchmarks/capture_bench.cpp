@@ -8,7 +8,6 @@
 // the frames over 16.7 ms are counted, against the same number of frames with no encode running.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // The game launched on a 640 x 960 headless context, settled in the high-five scene.
 class Game {

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "desktop/SdlWindow.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Harness.h"
 #include "sprig/Sprig.h"
-#include "desktop/SdlWindow.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ void BM_SceneChanges(benchmark::State& state) {
         }
         sprig::FileUtils::instance().setAssetRoot(MT_ASSET_DIR);
         sprig::FileUtils::instance().setWritablePath(data.string());
-        sprig::UserDefault::instance().setFile(sprig::FileUtils::instance().writablePath() + "UserDefault.json");
+        sprig::UserDefault::instance().setFile(sprig::FileUtils::instance().writablePath() +
+                                               "UserDefault.json");
         sprig::Platform::instance().seedRandom(7);
         sprig::SoundEngine::instance().setDevice(sprig::createNullAudioDevice());
 
@@ -124,7 +125,8 @@ void BM_SceneChanges(benchmark::State& state) {
         // it, and a transition's start) to a second after.
         double worst = 0;
         for (size_t i = 1; i < entered.size(); ++i) {  // the first is the launch
-            const int from = std::max(0, entered[i].first - 40), to = std::min(int(ms.size()), entered[i].first + 60);
+            const int from = std::max(0, entered[i].first - 40),
+                      to = std::min(int(ms.size()), entered[i].first + 60);
             double w = 0;
             for (int f = from; f < to; ++f) w = std::max(w, ms[size_t(f)]);
             state.counters[entered[i].second + "_ms"] = w;

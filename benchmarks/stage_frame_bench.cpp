@@ -56,20 +56,26 @@ public:
     explicit CoverageDevice(std::unique_ptr<sprig::GpuDevice> d) : m_d(std::move(d)) {}
     double pixels = 0;
     uint32_t createTexture(int w, int h, const uint8_t* p) override { return m_d->createTexture(w, h, p); }
-    void updateTexture(uint32_t t, int w, int h, const uint8_t* p) override { m_d->updateTexture(t, w, h, p); }
+    void updateTexture(uint32_t t, int w, int h, const uint8_t* p) override {
+        m_d->updateTexture(t, w, h, p);
+    }
     void destroyTexture(uint32_t t) override { m_d->destroyTexture(t); }
     uint32_t createTarget(int w, int h, uint32_t* tex) override { return m_d->createTarget(w, h, tex); }
     void destroyTarget(uint32_t t) override { m_d->destroyTarget(t); }
-    void bindTarget(uint32_t t, int vx, int vy, int vw, int vh) override { m_d->bindTarget(t, vx, vy, vw, vh); }
+    void bindTarget(uint32_t t, int vx, int vy, int vw, int vh) override {
+        m_d->bindTarget(t, vx, vy, vw, vh);
+    }
     void setProjection(const float* m) override { m_d->setProjection(m); }
     void clear(sprig::Color4F c) override { m_d->clear(c); }
-    void draw(uint32_t tex, sprig::BlendFunc b, const sprig::Vertex* v, int nv, const uint16_t* idx, int ni) override {
+    void draw(uint32_t tex, sprig::BlendFunc b, const sprig::Vertex* v, int nv, const uint16_t* idx,
+              int ni) override {
         pixels += triangleArea(v, idx, ni);
         m_d->draw(tex, b, v, nv, idx, ni);
     }
     void drawList(const sprig::Vertex* v, int nv, const uint16_t* idx, int ni, const sprig::DrawRange* r,
                   int nr) override {
-        for (int i = 0; i < nr; ++i) pixels += triangleArea(v + r[i].firstVertex, idx + r[i].firstIndex, r[i].indexCount);
+        for (int i = 0; i < nr; ++i)
+            pixels += triangleArea(v + r[i].firstVertex, idx + r[i].firstIndex, r[i].indexCount);
         m_d->drawList(v, nv, idx, ni, r, nr);
     }
     void readPixels(int x, int y, int w, int h, uint8_t* out) override { m_d->readPixels(x, y, w, h, out); }
@@ -90,10 +96,14 @@ double damagedScreens(const sprig::Renderer& r) {
 
 sprig::Scene* stageScene(int stage) {
     switch (stage) {
-        case 1: return Playarea1::scene();
-        case 2: return Playarea2::scene();
-        case 3: return Playarea3::scene();
-        default: return Playarea4::scene();
+        case 1:
+            return Playarea1::scene();
+        case 2:
+            return Playarea2::scene();
+        case 3:
+            return Playarea3::scene();
+        default:
+            return Playarea4::scene();
     }
 }
 
@@ -133,7 +143,10 @@ void BM_StageEngineCpu(benchmark::State& state) {
         sprig::TextureCache::instance().removeAllTextures();
     }
 }
-BENCHMARK(BM_StageEngineCpu)->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageEngineCpu)
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Median time of filling `screens` screens with an opaque picture, blended: in one draw a screen
 // when draws is 0, else in that many strips that alternate between two pictures, one draw each
@@ -270,7 +283,10 @@ void BM_StageGlFrame(benchmark::State& state) {
         sprig::TextureCache::instance().removeAllTextures();  // before the device goes
     }
 }
-BENCHMARK(BM_StageGlFrame)->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageGlFrame)
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Each stage with character 1 idling, no finger down: 300 frames after the kit has opened.
 void BM_StageGlIdle(benchmark::State& state) {

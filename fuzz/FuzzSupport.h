@@ -21,7 +21,8 @@ namespace fuzz {
 inline void quietLog() {
     const char* v = std::getenv("MT_FUZZ_LOG");
     if (v && *v && std::string(v) != "0")
-        sprig::EventLog::instance().setSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        sprig::EventLog::instance().setSink(
+            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     else
         sprig::EventLog::instance().setSink([](const std::string&) {});
 }
@@ -67,10 +68,10 @@ inline void frame() { sprig::Director::instance().mainLoop(false); }
 }  // namespace fuzz
 
 // Aborts with the broken condition named; libFuzzer reports it as a crash and keeps the input.
-#define FUZZ_CHECK(cond)                                                                     \
-    do {                                                                                     \
-        if (!(cond)) {                                                                       \
+#define FUZZ_CHECK(cond)                                                                        \
+    do {                                                                                        \
+        if (!(cond)) {                                                                          \
             std::fprintf(stderr, "FUZZ_CHECK failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                    \
-        }                                                                                    \
+            std::abort();                                                                       \
+        }                                                                                       \
     } while (0)

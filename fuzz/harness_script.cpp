@@ -31,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(c.moves >= 0 && c.moves <= sprig::kMaxDragMoves);
         FUZZ_CHECK(std::isfinite(c.point.x) && std::isfinite(c.point.y));
         FUZZ_CHECK(std::isfinite(c.to.x) && std::isfinite(c.to.y));
-        const bool takesText = c.kind == sprig::CommandKind::Host || c.kind == sprig::CommandKind::Screenshot ||
-                               c.kind == sprig::CommandKind::Dump || c.kind == sprig::CommandKind::ExpectScene;
+        const bool takesText =
+            c.kind == sprig::CommandKind::Host || c.kind == sprig::CommandKind::Screenshot ||
+            c.kind == sprig::CommandKind::Dump || c.kind == sprig::CommandKind::ExpectScene;
         FUZZ_CHECK(!takesText || !c.text.empty());
         FUZZ_CHECK(c.text.find('\n') == std::string::npos);
     }

@@ -24,7 +24,8 @@ constexpr size_t kMaxText = 400;  // a long label renders in milliseconds; keep 
 void linkAssetFont(const std::string& dir) {
     const char* candidates[] = {"/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Italic.ttf"};
     for (const char* c : candidates)
-        if (::access(c, R_OK) == 0 && ::symlink(c, (dir + "/RobotoCondensed-Italic.ttf").c_str()) == 0) return;
+        if (::access(c, R_OK) == 0 && ::symlink(c, (dir + "/RobotoCondensed-Italic.ttf").c_str()) == 0)
+            return;
 }
 
 }  // namespace

@@ -157,7 +157,8 @@ TEST_P(Choices, LeaveTheTagAndRaiseTheFlagAfterTheLastCountingTap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Picker, Choices,
-    ::testing::Values(ChoiceCase{"DesignFive", {{5, 0}}, 3005, 0}, ChoiceCase{"DesignTen", {{10, 0}}, 3010, 0},
+    ::testing::Values(ChoiceCase{"DesignFive", {{5, 0}}, 3005, 0},
+                      ChoiceCase{"DesignTen", {{10, 0}}, 3010, 0},
                       ChoiceCase{"CloseMeansDesignOne", {{0, 0}}, 3001, 0},
                       ChoiceCase{"SecondDesignIsIgnored", {{3, 0}, {7, 0.1f}}, 3003, 0},
                       ChoiceCase{"CloseAfterDesignIsIgnored", {{8, 0}, {0, 0.1f}}, 3008, 0},

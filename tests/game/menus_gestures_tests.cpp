@@ -29,10 +29,14 @@ std::string pt(Vec2 p) {
 
 const char* dirName(XTLayer::XTTouchDirection d) {
     switch (d) {
-        case XTLayer::XTTouchDirectionRight: return "Right";
-        case XTLayer::XTTouchDirectionLeft: return "Left";
-        case XTLayer::XTTouchDirectionDown: return "Down";
-        case XTLayer::XTTouchDirectionUp: return "Up";
+        case XTLayer::XTTouchDirectionRight:
+            return "Right";
+        case XTLayer::XTTouchDirectionLeft:
+            return "Left";
+        case XTLayer::XTTouchDirectionDown:
+            return "Down";
+        case XTLayer::XTTouchDirectionUp:
+            return "Up";
     }
     return "?";
 }
@@ -47,9 +51,15 @@ public:
         return true;
     }
 
-    void xtTouchesBegan(const TouchSet& set, TouchEvent*) override { calls.push_back("began(set" + std::to_string(set.size()) + ")"); }
-    void xtTouchesMoved(const TouchSet& set, TouchEvent*) override { calls.push_back("moved(set" + std::to_string(set.size()) + ")"); }
-    void xtTouchesEnded(const TouchSet& set, TouchEvent*) override { calls.push_back("ended(set" + std::to_string(set.size()) + ")"); }
+    void xtTouchesBegan(const TouchSet& set, TouchEvent*) override {
+        calls.push_back("began(set" + std::to_string(set.size()) + ")");
+    }
+    void xtTouchesMoved(const TouchSet& set, TouchEvent*) override {
+        calls.push_back("moved(set" + std::to_string(set.size()) + ")");
+    }
+    void xtTouchesEnded(const TouchSet& set, TouchEvent*) override {
+        calls.push_back("ended(set" + std::to_string(set.size()) + ")");
+    }
     void xtTouchesBegan(Vec2 p) override { calls.push_back("began" + pt(p)); }
     void xtTouchesMoved(Vec2 p) override { calls.push_back("moved" + pt(p)); }
     void xtTouchesEnded(Vec2 p) override { calls.push_back("ended" + pt(p)); }
@@ -134,12 +144,13 @@ TEST_F(MenusGestures, CallbackOrderOfTapSwipeAndLongTap) {
     run();
     // Tap: hooks first, the tap itself a quarter second after the release.
     tap({100, 100});
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"began(100,100)", "began(set1)", "ended(100,100)", "ended(set1)"}));
+    EXPECT_EQ(probe->calls,
+              (std::vector<std::string>{"began(100,100)", "began(set1)", "ended(100,100)", "ended(set1)"}));
     EXPECT_TRUE(probe->gestures.empty());
     double released = Director::instance().totalTime();
     frames(20);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"began(100,100)", "began(set1)", "ended(100,100)", "ended(set1)",
-                                                      "tap(100,100)"}));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"began(100,100)", "began(set1)", "ended(100,100)",
+                                                      "ended(set1)", "tap(100,100)"}));
     EXPECT_NEAR(probe->tapTime - released, 0.25, 1e-6);
 
     // Swipe: the gesture comes before the ended hooks.
@@ -148,8 +159,9 @@ TEST_F(MenusGestures, CallbackOrderOfTapSwipeAndLongTap) {
     down({50, 200});
     move({150, 200});
     up({200, 200});
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"began(50,200)", "began(set1)", "moved(150,200)", "moved(set1)",
-                                                      "swipe Right 150", "ended(200,200)", "ended(set1)"}));
+    EXPECT_EQ(probe->calls,
+              (std::vector<std::string>{"began(50,200)", "began(set1)", "moved(150,200)", "moved(set1)",
+                                        "swipe Right 150", "ended(200,200)", "ended(set1)"}));
 
     // Long tap: likewise before the ended hooks; it reports the end point.
     probe->gestures.clear();
@@ -234,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SwipeCase {
     const char* name;
     Vec2 from, to;
-    int moves;  // one a frame; the release follows in the next frame
+    int moves;            // one a frame; the release follows in the next frame
     std::string gesture;  // empty: none at all (not even a tap: the touch moved)
 };
 
@@ -332,8 +344,8 @@ TEST_F(MenusGestures, OnlyTheFirstTouchOfASetFeedsTheGestures) {
     b->moveTo({10, 100});
     probe->touchesEnded({a.get(), b.get()}, nullptr);
     frames(20);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"began(20,240)", "began(set2)", "ended(40,240)", "ended(set2)",
-                                                      "tap(40,240)"}))
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"began(20,240)", "began(set2)", "ended(40,240)",
+                                                      "ended(set2)", "tap(40,240)"}))
         << "b's 290-point slide is no swipe";
 }
 
@@ -378,14 +390,16 @@ TEST_P(MenuPassThrough, TapReachesButtonAndLayer) {
     const PassCase& c = GetParam();
     Menu* m = nullptr;
     if (c.kind == MenuKind::TovPanel) {
-        TovButtonImage* b = TovButtonImage::imageAdd("button.png", "button.png", probe, menuSel(&Probe::onItem));
+        TovButtonImage* b =
+            TovButtonImage::imageAdd("button.png", "button.png", probe, menuSel(&Probe::onItem));
         b->setContentSize({100, 50});
         b->setTag(7);
         m = TovMenuPanel::btnAdd(probe, 160, 240, b, nullptr);
         EXPECT_EQ(m->parent(), probe);
     } else {
         MenuItem* it = item(probe, 7, {100, 50});
-        m = c.kind == MenuKind::Panel ? static_cast<Menu*>(MenuPanel::create(it, nullptr)) : Menu::createWithArray({it});
+        m = c.kind == MenuKind::Panel ? static_cast<Menu*>(MenuPanel::create(it, nullptr))
+                                      : Menu::createWithArray({it});
         probe->addChild(m);
     }
     run();
@@ -491,7 +505,10 @@ TEST_P(ScrollSnap, TouchAnywhereSnapsBackIntoRange) {
     run();
     Node* m = s->menu();
     auto axis = [&] { return c.dir == SlideHorizontal ? m->position().x : m->position().y; };
-    if (c.dir == SlideHorizontal) m->setPositionX(c.placedAt); else m->setPositionY(c.placedAt);
+    if (c.dir == SlideHorizontal)
+        m->setPositionX(c.placedAt);
+    else
+        m->setPositionY(c.placedAt);
     tap({300, 450});
     frames(2);
     if (c.placedAt != c.endsAt) {
@@ -503,16 +520,15 @@ TEST_P(ScrollSnap, TouchAnywhereSnapsBackIntoRange) {
     EXPECT_EQ(m->numberOfRunningActions(), 0) << "done in 0.1 s";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scroll, ScrollSnap,
-    ::testing::Values(SnapCase{"RowPastItsStart", SlideHorizontal, 600, 500},
-                      SnapCase{"RowPastItsEnd", SlideHorizontal, -200, -180},
-                      SnapCase{"RowInRangeStays", SlideHorizontal, 100, 100},
-                      SnapCase{"RowAtItsEndStays", SlideHorizontal, -180, -180},
-                      SnapCase{"ColumnPastItsEnd", SlideVertical, 600, 500},
-                      SnapCase{"ColumnPastItsStart", SlideVertical, -100, -20},
-                      SnapCase{"ColumnInRangeStays", SlideVertical, 200, 200}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scroll, ScrollSnap,
+                         ::testing::Values(SnapCase{"RowPastItsStart", SlideHorizontal, 600, 500},
+                                           SnapCase{"RowPastItsEnd", SlideHorizontal, -200, -180},
+                                           SnapCase{"RowInRangeStays", SlideHorizontal, 100, 100},
+                                           SnapCase{"RowAtItsEndStays", SlideHorizontal, -180, -180},
+                                           SnapCase{"ColumnPastItsEnd", SlideVertical, 600, 500},
+                                           SnapCase{"ColumnPastItsStart", SlideVertical, -100, -20},
+                                           SnapCase{"ColumnInRangeStays", SlideVertical, 200, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusGestures, RowDraggedPastItsStartSnapsBack) {
     TovScroll* s = bigRow(probe);
@@ -528,9 +544,9 @@ TEST_F(MenusGestures, RowDraggedPastItsStartSnapsBack) {
 struct FlickCase {
     const char* name;
     SlideDirection dir;
-    Vec2 from, to;   // world points of the drag; one move, then the release at `to`
-    float dragged;   // menu x (row) or y (column) right after the release
-    float endsAt;    // after the flick (0.2 s)
+    Vec2 from, to;  // world points of the drag; one move, then the release at `to`
+    float dragged;  // menu x (row) or y (column) right after the release
+    float endsAt;   // after the flick (0.2 s)
 };
 
 void PrintTo(const FlickCase& c, std::ostream* os) { *os << c.name; }
@@ -542,7 +558,10 @@ TEST_P(ScrollFlick, LastStepFlicks) {
     TovScroll* s = c.dir == SlideHorizontal ? bigRow(probe) : bigColumn(probe);
     Node* m = s->menu();
     // Start mid-range, clear of both snap limits.
-    if (c.dir == SlideHorizontal) m->setPositionX(200); else m->setPositionY(200);
+    if (c.dir == SlideHorizontal)
+        m->setPositionX(200);
+    else
+        m->setPositionY(200);
     auto axis = [&] { return c.dir == SlideHorizontal ? m->position().x : m->position().y; };
     run();
     down(c.from);
@@ -601,19 +620,16 @@ TEST_P(ScrollItemTap, FiresOnlyWithoutSidewaysTravel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scroll, ScrollItemTap,
-    ::testing::Values(ItemTapCase{"Tap", {0, 0}, true},
-                      ItemTapCase{"TenLeft", {0, -5, -10, -10}, true},
-                      ItemTapCase{"FortyLeft", {0, -10, -20, -30, -40, -40}, false},
-                      ItemTapCase{"FourteenLeft", {0, -14, -14}, true},
-                      ItemTapCase{"FifteenLeft", {0, -15, -15}, false},
-                      ItemTapCase{"TenRight", {0, 10, 10}, true},
-                      ItemTapCase{"FourteenRight", {0, 14, 14}, true},
-                      ItemTapCase{"FifteenRight", {0, 15, 15}, false},
-                      ItemTapCase{"FortyRight", {0, 20, 40, 40}, false},
-                      // Judged on the side of the latest move only: a last move right of the start
-                      // lets a release 25 points left of it fire; the reverse does not.
-                      ItemTapCase{"LastMoveRightReleasedLeft", {0, -30, 10, -25}, true},
-                      ItemTapCase{"LastMoveLeftReleasedLeft", {0, 30, -10, -25}, false}),
+    ::testing::Values(
+        ItemTapCase{"Tap", {0, 0}, true}, ItemTapCase{"TenLeft", {0, -5, -10, -10}, true},
+        ItemTapCase{"FortyLeft", {0, -10, -20, -30, -40, -40}, false},
+        ItemTapCase{"FourteenLeft", {0, -14, -14}, true}, ItemTapCase{"FifteenLeft", {0, -15, -15}, false},
+        ItemTapCase{"TenRight", {0, 10, 10}, true}, ItemTapCase{"FourteenRight", {0, 14, 14}, true},
+        ItemTapCase{"FifteenRight", {0, 15, 15}, false}, ItemTapCase{"FortyRight", {0, 20, 40, 40}, false},
+        // Judged on the side of the latest move only: a last move right of the start
+        // lets a release 25 points left of it fire; the reverse does not.
+        ItemTapCase{"LastMoveRightReleasedLeft", {0, -30, 10, -25}, true},
+        ItemTapCase{"LastMoveLeftReleasedLeft", {0, 30, -10, -25}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusGestures, ScrollSwitches) {

@@ -136,10 +136,19 @@ struct AlphaCase {
 
 TEST_F(Toolkit, AlphaKeepsTheLowEightBitsOfTheUnsignedValue) {
     const AlphaCase cases[] = {
-        {255, 255},   {0.5f, 0},    {300, 44},   {-5, 0},
-        {0, 0},       {256, 0},     {44.99f, 44}, {511.9f, 255},
-        {-0.5f, 0},   {1e12f, 255}, {std::numeric_limits<float>::quiet_NaN(), 0},
-        {std::numeric_limits<float>::infinity(), 255}, {-std::numeric_limits<float>::infinity(), 0},
+        {255, 255},
+        {0.5f, 0},
+        {300, 44},
+        {-5, 0},
+        {0, 0},
+        {256, 0},
+        {44.99f, 44},
+        {511.9f, 255},
+        {-0.5f, 0},
+        {1e12f, 255},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 255},
+        {-std::numeric_limits<float>::infinity(), 0},
     };
     for (const AlphaCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "alpha " << c.in);
@@ -173,13 +182,12 @@ TEST_F(Toolkit, HiddenFlagsPerKind) {
     struct Case {
         const char* kind;
         bool hide;
-        bool visible;       // the engine flag afterwards
-        bool fetchHidden;   // what the kind's fetchHidden reports
+        bool visible;      // the engine flag afterwards
+        bool fetchHidden;  // what the kind's fetchHidden reports
     };
     const Case cases[] = {
-        {"sprite", true, false, false},  {"sprite", false, true, true},
-        {"item", true, false, false},    {"item", false, true, true},
-        {"particle", true, false, true}, {"particle", false, true, false},
+        {"sprite", true, false, false}, {"sprite", false, true, true},   {"item", true, false, false},
+        {"item", false, true, true},    {"particle", true, false, true}, {"particle", false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " applyHidden(" << c.hide << ")");
@@ -204,7 +212,8 @@ TEST_F(Toolkit, HiddenFlagsPerKind) {
     TovLayer* layer = TovLayer::layerAdd(m_scene);
     layer->applyHidden(true);
     EXPECT_FALSE(layer->checkHidden());
-    TovButton* menu = TovButton::btnAdd(m_scene, TovButtonImage::imageAdd("square4.png", "square4.png"), nullptr);
+    TovButton* menu =
+        TovButton::btnAdd(m_scene, TovButtonImage::imageAdd("square4.png", "square4.png"), nullptr);
     menu->applyHidden(true);
     EXPECT_FALSE(menu->isVisible());
 }
@@ -232,47 +241,78 @@ TEST_F(Toolkit, IgnoreAnchorIsSetNegatedAndReadBackAsIs) {
 // result types. Rows in the order of kPropertyRows below.
 template <class T>
 std::vector<bool> propertyOps() {
-    return {
-        requires(T& t) {
-            { t.applyPosition(1.0f, 2.0f) } -> std::same_as<void>;
-            { t.applyPositionX(1.0f) } -> std::same_as<void>;
-            { t.applyPositionY(1.0f) } -> std::same_as<void>;
-        },
-        requires(T& t) { { t.applyRotation(1.0f) } -> std::same_as<void>; },
-        requires(T& t) {
-            { t.applyScale(1.0f) } -> std::same_as<void>;
-            { t.applyScaleX(1.0f) } -> std::same_as<void>;
-            { t.applyScaleY(1.0f) } -> std::same_as<void>;
-        },
-        requires(T& t) { { t.applyHidden(true) } -> std::same_as<void>; },
-        requires(T& t) { { t.applyAlpha(1.0f) } -> std::same_as<void>; },
-        requires(T& t) { { t.applyTag(1) } -> std::same_as<void>; },
-        requires(T& t) { { t.applyAnchorPoint(1.0f, 1.0f) } -> std::same_as<void>; },
-        requires(T& t) { { t.applyIgnoreAnchorePoint(true) } -> std::same_as<void>; },
-        requires(T& t, Node* n) { { t.applyReorder(n, 1) } -> std::same_as<void>; },
-        requires(T& t, Action* a) { { t.applyAction(a) } -> std::same_as<void>; },
-        requires(T& t, Node* n) { { t.addObject(n) } -> std::same_as<void>; },
-        requires(const T& t) { { t.fetchPosition() } -> std::same_as<Vec2>; },
-        requires(const T& t) {
-            { t.fetchPositionX() } -> std::same_as<float>;
-            { t.fetchPositionY() } -> std::same_as<float>;
-        },
-        requires(const T& t) {
-            { t.fetchScale() } -> std::same_as<float>;
-            { t.fetchScaleX() } -> std::same_as<float>;
-            { t.fetchScaleY() } -> std::same_as<float>;
-        },
-        requires(const T& t) { { t.fetchRotation() } -> std::same_as<float>; },
-        requires(const T& t) { { t.fetchAlpha() } -> std::same_as<float>; },
-        requires(const T& t) { { t.fetchTag() } -> std::same_as<int>; },
-        requires(const T& t) { { t.fetchHidden() } -> std::same_as<bool>; },
-        requires(const T& t) { { t.fetchRunAction() } -> std::same_as<int>; },
-        requires(const T& t) {
-            { t.fetchWidth() } -> std::same_as<float>;
-            { t.fetchHeight() } -> std::same_as<float>;
-        },
-        requires(const T& t) { { t.fetchIgnoreAnchorePoint() } -> std::same_as<bool>; },
-    };
+    return {requires(T & t){{t.applyPosition(1.0f, 2.0f)} -> std::same_as<void>;
+    { t.applyPositionX(1.0f) } -> std::same_as<void>;
+    { t.applyPositionY(1.0f) } -> std::same_as<void>;
+}
+, requires(T& t) {
+    { t.applyRotation(1.0f) } -> std::same_as<void>;
+}
+, requires(T& t) {
+    { t.applyScale(1.0f) } -> std::same_as<void>;
+    { t.applyScaleX(1.0f) } -> std::same_as<void>;
+    { t.applyScaleY(1.0f) } -> std::same_as<void>;
+}
+, requires(T& t) {
+    { t.applyHidden(true) } -> std::same_as<void>;
+}
+, requires(T& t) {
+    { t.applyAlpha(1.0f) } -> std::same_as<void>;
+}
+, requires(T& t) {
+    { t.applyTag(1) } -> std::same_as<void>;
+}
+, requires(T& t) {
+    { t.applyAnchorPoint(1.0f, 1.0f) } -> std::same_as<void>;
+}
+, requires(T& t) {
+    { t.applyIgnoreAnchorePoint(true) } -> std::same_as<void>;
+}
+, requires(T& t, Node* n) {
+    { t.applyReorder(n, 1) } -> std::same_as<void>;
+}
+, requires(T& t, Action* a) {
+    { t.applyAction(a) } -> std::same_as<void>;
+}
+, requires(T& t, Node* n) {
+    { t.addObject(n) } -> std::same_as<void>;
+}
+, requires(const T& t) {
+    { t.fetchPosition() } -> std::same_as<Vec2>;
+}
+, requires(const T& t) {
+    { t.fetchPositionX() } -> std::same_as<float>;
+    { t.fetchPositionY() } -> std::same_as<float>;
+}
+, requires(const T& t) {
+    { t.fetchScale() } -> std::same_as<float>;
+    { t.fetchScaleX() } -> std::same_as<float>;
+    { t.fetchScaleY() } -> std::same_as<float>;
+}
+, requires(const T& t) {
+    { t.fetchRotation() } -> std::same_as<float>;
+}
+, requires(const T& t) {
+    { t.fetchAlpha() } -> std::same_as<float>;
+}
+, requires(const T& t) {
+    { t.fetchTag() } -> std::same_as<int>;
+}
+, requires(const T& t) {
+    { t.fetchHidden() } -> std::same_as<bool>;
+}
+, requires(const T& t) {
+    { t.fetchRunAction() } -> std::same_as<int>;
+}
+, requires(const T& t) {
+    { t.fetchWidth() } -> std::same_as<float>;
+    { t.fetchHeight() } -> std::same_as<float>;
+}
+, requires(const T& t) {
+    { t.fetchIgnoreAnchorePoint() } -> std::same_as<bool>;
+}
+,
+};  // namespace
 }
 
 // Columns: TovImage, TovButtonImage, TovButton, TovLayer, TovParticle.
@@ -313,7 +353,8 @@ TEST(ToolkitKinds, EachKindOffersItsPropertyOperationsAndNoOthers) {
     for (size_t k = 0; k < std::size(kinds); ++k) {
         ASSERT_EQ(offered[k].size(), rows);
         for (size_t r = 0; r < rows; ++r)
-            EXPECT_EQ(offered[k][r], kPropertyRows[r].kinds[k] == 'y') << kPropertyRows[r].ops << " on " << kinds[k];
+            EXPECT_EQ(offered[k][r], kPropertyRows[r].kinds[k] == 'y')
+                << kPropertyRows[r].ops << " on " << kinds[k];
     }
 }
 
@@ -384,7 +425,8 @@ TEST_F(Toolkit, PropertyOperationsReachTheEngine) {
     }
     {
         SCOPED_TRACE("TovButton");
-        checkPropertyOps(TovButton::btnAdd(m_scene, TovButtonImage::imageAdd("square4.png", "square4.png"), nullptr));
+        checkPropertyOps(
+            TovButton::btnAdd(m_scene, TovButtonImage::imageAdd("square4.png", "square4.png"), nullptr));
     }
     {
         SCOPED_TRACE("TovLayer");
@@ -448,16 +490,16 @@ TEST_P(EntryEffects, MoveOneWindowWithTheirEasing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Toolkit, EntryEffects,
-    ::testing::Values(EntryCase{EntryFromTop, {100, 580}, {100, 100}, Curve::BackOut},
-                      EntryCase{EntryFromBottom, {100, -380}, {100, 100}, Curve::BackOut},
-                      EntryCase{EntryFromLeft, {-220, 100}, {100, 100}, Curve::BackOut},
-                      EntryCase{EntryFromRight, {420, 100}, {100, 100}, Curve::Bounce},
-                      EntryCase{ExitToTop, {100, 100}, {100, 580}, Curve::BackIn},
-                      EntryCase{ExitToBottom, {100, 100}, {100, -380}, Curve::BackIn},
-                      EntryCase{ExitToLeft, {100, 100}, {-220, 100}, Curve::BackIn},
-                      EntryCase{ExitToRight, {100, 100}, {420, 100}, Curve::BackIn}));
+INSTANTIATE_TEST_SUITE_P(Toolkit, EntryEffects,
+                         ::testing::Values(EntryCase{EntryFromTop, {100, 580}, {100, 100}, Curve::BackOut},
+                                           EntryCase{
+                                               EntryFromBottom, {100, -380}, {100, 100}, Curve::BackOut},
+                                           EntryCase{EntryFromLeft, {-220, 100}, {100, 100}, Curve::BackOut},
+                                           EntryCase{EntryFromRight, {420, 100}, {100, 100}, Curve::Bounce},
+                                           EntryCase{ExitToTop, {100, 100}, {100, 580}, Curve::BackIn},
+                                           EntryCase{ExitToBottom, {100, 100}, {100, -380}, Curve::BackIn},
+                                           EntryCase{ExitToLeft, {100, 100}, {-220, 100}, Curve::BackIn},
+                                           EntryCase{ExitToRight, {100, 100}, {420, 100}, Curve::BackIn}));
 
 TEST_F(Toolkit, EntryEffectsLeaveOtherActionsRunningAndIgnoreUnknownValues) {
     TovImage* sprite = TovImage::imageAdd(m_scene, "square4.png", 100, 100);
@@ -561,7 +603,8 @@ TEST_F(Toolkit, MenusAlignTheirChildrenInRowsAndColumns) {
         TovButton* menu = TovButton::btnAddWithArray(items);
         ASSERT_EQ(menu->children().size(), c.sizes.size());
         if (c.row)
-            c.padding < 0 ? menu->alignItemsHorizontally() : menu->alignItemsHorizontallyWithPadding(c.padding);
+            c.padding < 0 ? menu->alignItemsHorizontally()
+                          : menu->alignItemsHorizontallyWithPadding(c.padding);
         else
             c.padding < 0 ? menu->alignItemsVertically() : menu->alignItemsVerticallyWithPadding(c.padding);
         for (size_t i = 0; i < c.expected.size(); ++i) {
@@ -707,7 +750,8 @@ TEST_F(Toolkit, ProgressStatesSwitchOnlyWhenThePercentageLeavesTheRange) {
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(c.name);
         RefPtr<TovProgressTimerMulti> timer = TovProgressTimerMulti::create();
-        for (size_t i = 0; i < c.ranges.size(); ++i) timer->addState(c.ranges[i].from, c.ranges[i].to, images[i]);
+        for (size_t i = 0; i < c.ranges.size(); ++i)
+            timer->addState(c.ranges[i].from, c.ranges[i].to, images[i]);
         EXPECT_EQ(timer->currentState(), 0);
         for (float p : c.percents) timer->setPercentage(p);
         ASSERT_NE(timer->sprite(), nullptr);
@@ -785,16 +829,18 @@ TEST_F(Toolkit, ListsEndAtTheFirstNull) {
     EXPECT_EQ(cut->fetchObjectCount(), 1);
     EXPECT_EQ(TovArray::setObjects(nullptr, a.get(), nullptr), nullptr);
 
-    Sequence* seq = TovSequence::applySequence(TovDelayTime::applyDelayTime(1), TovDelayTime::applyDelayTime(2),
-                                               nullptr, TovDelayTime::applyDelayTime(4), nullptr);
+    Sequence* seq =
+        TovSequence::applySequence(TovDelayTime::applyDelayTime(1), TovDelayTime::applyDelayTime(2), nullptr,
+                                   TovDelayTime::applyDelayTime(4), nullptr);
     ASSERT_NE(seq, nullptr);
     EXPECT_FLOAT_EQ(seq->duration(), 3.0f);
-    Spawn* spawn = TovSpawn::applySpawn(TovDelayTime::applyDelayTime(1), TovDelayTime::applyDelayTime(2), nullptr,
-                                        TovDelayTime::applyDelayTime(4), nullptr);
+    Spawn* spawn = TovSpawn::applySpawn(TovDelayTime::applyDelayTime(1), TovDelayTime::applyDelayTime(2),
+                                        nullptr, TovDelayTime::applyDelayTime(4), nullptr);
     ASSERT_NE(spawn, nullptr);
     EXPECT_FLOAT_EQ(spawn->duration(), 2.0f);
 
-    TovArray* actions = TovArray::setObjects(TovDelayTime::applyDelayTime(1), TovMoveBy::applyMove(2, 1, 1), nullptr);
+    TovArray* actions =
+        TovArray::setObjects(TovDelayTime::applyDelayTime(1), TovMoveBy::applyMove(2, 1, 1), nullptr);
     EXPECT_FLOAT_EQ(TovSequence::applyWithArray(actions)->duration(), 3.0f);
     EXPECT_FLOAT_EQ(TovSpawn::applyWithArray(actions)->duration(), 2.0f);
 }
@@ -820,13 +866,40 @@ TEST_F(Toolkit, StringsFormatAndOwnership) {
 // --- navigation --------------------------------------------------------------------------------------
 
 TEST_F(Toolkit, PresentViewBuildsEachOfThe34KindsAndIgnoresTheRest) {
-    const char* names[] = {"CrossFade", "Fade", "FadeBottomLeft", "FadeDown", "FadeTopRight", "FadeUp",
-                           "FlipAngular", "FlipX", "FlipY", "JumpZoom", "MoveInBottom", "MoveInLeft",
-                           "MoveInRight", "MoveInTop", "PageTurn", "Progress", "ProgressHorizontal",
-                           "ProgressInOut", "ProgressOutIn", "ProgressRadialCounterClockwise",
-                           "ProgressRadialClockwise", "ProgressVertical", "RotoZoom", "ShrinkGrow",
-                           "SlideInBottom", "SlideInLeft", "SlideInRight", "SlideInTop", "SplitColumns",
-                           "SplitRows", "TurnOffTiles", "ZoomFlipAngular", "ZoomFlipX", "ZoomFlipY"};
+    const char* names[] = {"CrossFade",
+                           "Fade",
+                           "FadeBottomLeft",
+                           "FadeDown",
+                           "FadeTopRight",
+                           "FadeUp",
+                           "FlipAngular",
+                           "FlipX",
+                           "FlipY",
+                           "JumpZoom",
+                           "MoveInBottom",
+                           "MoveInLeft",
+                           "MoveInRight",
+                           "MoveInTop",
+                           "PageTurn",
+                           "Progress",
+                           "ProgressHorizontal",
+                           "ProgressInOut",
+                           "ProgressOutIn",
+                           "ProgressRadialCounterClockwise",
+                           "ProgressRadialClockwise",
+                           "ProgressVertical",
+                           "RotoZoom",
+                           "ShrinkGrow",
+                           "SlideInBottom",
+                           "SlideInLeft",
+                           "SlideInRight",
+                           "SlideInTop",
+                           "SplitColumns",
+                           "SplitRows",
+                           "TurnOffTiles",
+                           "ZoomFlipAngular",
+                           "ZoomFlipX",
+                           "ZoomFlipY"};
     static_assert(sizeof(names) / sizeof(names[0]) == 34);
     for (int kind = 0; kind < 34; ++kind) {
         SCOPED_TRACE(names[kind]);

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "sprig/Director.h"
 #include "jni/JniHost.h"
+#include "sprig/Director.h"
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
 #include "sprig/Platform.h"
@@ -33,7 +33,8 @@ std::string g_host = "full";
 JavaVM* g_vm = nullptr;
 
 JavaVM* vm() {
-    static JavaVM* shared = g_vm = sprig::createJavaVM(g_classPath, {"-Xcheck:jni", "-Xrs", "-XX:-UsePerfData"});
+    static JavaVM* shared = g_vm =
+        sprig::createJavaVM(g_classPath, {"-Xcheck:jni", "-Xrs", "-XX:-UsePerfData"});
     return shared;
 }
 
@@ -158,7 +159,8 @@ protected:
 };
 
 TEST_F(JniHost, CallsReachTheHostByTheirExactNameAndSignature) {
-    const std::vector<std::string> names{"mainScreenTrue", "showMore", "mainScreenFalse", "hideMore", "getInstance"};
+    const std::vector<std::string> names{"mainScreenTrue", "showMore", "mainScreenFalse", "hideMore",
+                                         "getInstance"};
     for (const std::string& name : names) {
         EXPECT_TRUE(m_bridge->hasStaticMethod(kHost, name, kSig)) << name;
         EXPECT_TRUE(sprig::callHostStatic(kHost, name, kSig)) << name;
@@ -215,20 +217,23 @@ TEST_F(JniHost, AnExceptionFromTheHostIsCaughtAndLoggedOnce) {
         EXPECT_TRUE(m_bridge->callStaticMethod(kPartial, "getInstance", kSig));
         EXPECT_FALSE(env()->ExceptionCheck());
     }
-    EXPECT_EQ(linesWith("JNI: the host's com/vendrik/mellowtusk/test/PartialHost.getInstance " + std::string(kSig) +
-                        " threw java.lang.IllegalStateException: no activity yet"),
+    EXPECT_EQ(linesWith("JNI: the host's com/vendrik/mellowtusk/test/PartialHost.getInstance " +
+                        std::string(kSig) + " threw java.lang.IllegalStateException: no activity yet"),
               1);
 }
 
 TEST_F(JniHost, MethodsOfEveryReturnTypeAreCalledAndTheirResultDropped) {
     const std::pair<const char*, const char*> methods[] = {
-        {"pingVoid", "()V"},  {"pingBoolean", "()Z"}, {"pingByte", "()B"},   {"pingChar", "()C"},
-        {"pingShort", "()S"}, {"pingInt", "()I"},     {"pingLong", "()J"},   {"pingFloat", "()F"},
-        {"pingDouble", "()D"}, {"pingString", "()Ljava/lang/String;"},     {"pingArray", "()[I"},
-        {"mainScreenTrue", kSig},
+        {"pingVoid", "()V"},   {"pingBoolean", "()Z"},
+        {"pingByte", "()B"},   {"pingChar", "()C"},
+        {"pingShort", "()S"},  {"pingInt", "()I"},
+        {"pingLong", "()J"},   {"pingFloat", "()F"},
+        {"pingDouble", "()D"}, {"pingString", "()Ljava/lang/String;"},
+        {"pingArray", "()[I"}, {"mainScreenTrue", kSig},
     };
     const int before = staticInt(kPartial, "hits");
-    for (const auto& [name, sig] : methods) EXPECT_TRUE(m_bridge->callStaticMethod(kPartial, name, sig)) << name;
+    for (const auto& [name, sig] : methods)
+        EXPECT_TRUE(m_bridge->callStaticMethod(kPartial, name, sig)) << name;
     EXPECT_EQ(staticInt(kPartial, "hits"), before + int(std::size(methods)));
 }
 
@@ -311,7 +316,8 @@ protected:
 };
 
 TEST_F(JniMessages, TheHostsMessagesReachTheHandlerAsJson) {
-    const std::u16string head = u"{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"";
+    const std::u16string head =
+        u"{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"";
     struct Case {
         const char* what;
         std::optional<std::u16string> text;
@@ -342,7 +348,8 @@ TEST_F(JniMessages, TheHostsMessagesReachTheHandlerAsJson) {
 }
 
 TEST_F(JniMessages, MessagesSentFromTheHostsThreadsRunOnTheMainThread) {
-    const std::u16string json = u"{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}";
+    const std::u16string json =
+        u"{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}";
     sendString("com/vendrik/mellowtusk/test/HostThread", "send", json);
     EXPECT_EQ(m_receiver->runs, 0);
     twoFrames();
@@ -363,17 +370,18 @@ TEST_F(JniHost, AMessageMethodThatCannotBeBoundIsReported) {
     const std::pair<const char*, const char*> cases[] = {
         {"com/vendrik/mellowtusk/Absent", "sendToGame"},
         {kHost, "sendToGam"},
-        {kHost, "takeCalls"},              // not native, another signature
-        {kHost, "changeLabelSelector"},    // not native, another signature
-        {kPartial, "instanceSend"},        // native, but not static
-        {kPartial, "intSend"},             // native, another parameter
+        {kHost, "takeCalls"},            // not native, another signature
+        {kHost, "changeLabelSelector"},  // not native, another signature
+        {kPartial, "instanceSend"},      // native, but not static
+        {kPartial, "intSend"},           // native, another parameter
     };
     for (const auto& [cls, method] : cases) {
         const size_t logBefore = m_log.size();
         EXPECT_FALSE(sprig::registerMessageNative(vm(), cls, method)) << method;
         EXPECT_FALSE(env()->ExceptionCheck()) << method;
         ASSERT_EQ(m_log.size(), logBefore + 1) << method;
-        EXPECT_NE(m_log.back().find("JNI: cannot bind the message method"), std::string::npos) << m_log.back();
+        EXPECT_NE(m_log.back().find("JNI: cannot bind the message method"), std::string::npos)
+            << m_log.back();
     }
     EXPECT_FALSE(sprig::registerMessageNative(nullptr, kHost, "sendToGame"));
     EXPECT_EQ(sprig::createJniHostBridge(nullptr), nullptr);
@@ -404,7 +412,8 @@ TEST_F(JniHostWithoutShowMore, TheMissingCallIsSkippedAndTheOthersArrive) {
         EXPECT_EQ(sprig::callHostStatic(kHost, name, kSig), made) << name;
         EXPECT_FALSE(env()->ExceptionCheck()) << name;
     }
-    EXPECT_EQ(takeCalls(kHost), (std::vector<std::string>{"mainScreenTrue", "mainScreenFalse", "hideMore", "getInstance"}));
+    EXPECT_EQ(takeCalls(kHost),
+              (std::vector<std::string>{"mainScreenTrue", "mainScreenFalse", "hideMore", "getInstance"}));
     EXPECT_EQ(linesWith("host missing showMore"), 2);
     EXPECT_EQ(linesWith("JNI: the host has no static method com/vendrik/mellowtusk/Mellowtusk.showMore"), 1);
     // This host has no message method either.

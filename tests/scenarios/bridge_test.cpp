@@ -20,9 +20,10 @@ class BadHostMessage : public ::testing::TestWithParam<BadMessage> {};
 TEST_P(BadHostMessage, IsIgnoredWithOneLogLine) {
     const BadMessage& c = GetParam();
     // On character selection, where "ChangeLabelSelector" is registered.
-    GameRun run = play(std::string("wait 2\ntap 160 238\nwait 2.5\nexpect-scene Lvel_screen\nhost ") + c.json +
-                       "\nwait 0.5\nexpect-scene Lvel_screen\n"
-                       "host {\"calling_method_name\":\"ChangeLabelSelector\"}\nwait 0.5\nexpect-scene HelloWorld\n");
+    GameRun run =
+        play(std::string("wait 2\ntap 160 238\nwait 2.5\nexpect-scene Lvel_screen\nhost ") + c.json +
+             "\nwait 0.5\nexpect-scene Lvel_screen\n"
+             "host {\"calling_method_name\":\"ChangeLabelSelector\"}\nwait 0.5\nexpect-scene HelloWorld\n");
     ASSERT_EQ(run.status, 0) << run;
     int lines = 0;
     for (auto& l : run.lines("log")) lines += l.detail.rfind(c.logPrefix, 0) == 0;
@@ -30,14 +31,18 @@ TEST_P(BadHostMessage, IsIgnoredWithOneLogLine) {
     EXPECT_TRUE(run.contains("log", "Tested OK"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadHostMessage,
-    ::testing::Values(BadMessage{"not_json", "{calling_method_name: ChangeLabelSelector", "BRIDGE: ignored a message that is not JSON"},
-                      BadMessage{"not_an_object", "[\"ChangeLabelSelector\"]", "BRIDGE: ignored a message that is not an object"},
-                      BadMessage{"no_name", "{\"calling_method_params\":\"x\"}", "BRIDGE: ignored a message without a string"},
-                      BadMessage{"name_not_a_string", "{\"calling_method_name\":7}", "BRIDGE: ignored a message without a string"},
-                      BadMessage{"unregistered", "{\"calling_method_name\":\"OpenTheDoor\"}",
-                                 "BRIDGE: ignored the unregistered message \"OpenTheDoor\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BadHostMessage,
+                         ::testing::Values(BadMessage{"not_json", "{calling_method_name: ChangeLabelSelector",
+                                                      "BRIDGE: ignored a message that is not JSON"},
+                                           BadMessage{"not_an_object", "[\"ChangeLabelSelector\"]",
+                                                      "BRIDGE: ignored a message that is not an object"},
+                                           BadMessage{"no_name", "{\"calling_method_params\":\"x\"}",
+                                                      "BRIDGE: ignored a message without a string"},
+                                           BadMessage{"name_not_a_string", "{\"calling_method_name\":7}",
+                                                      "BRIDGE: ignored a message without a string"},
+                                           BadMessage{
+                                               "unregistered", "{\"calling_method_name\":\"OpenTheDoor\"}",
+                                               "BRIDGE: ignored the unregistered message \"OpenTheDoor\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,7 +33,8 @@ std::ostream& operator<<(std::ostream& os, const Px& p) {
 }
 
 bool near(Px a, Px b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // A screenshot of the 640 x 960 frame, read by world point (two pixels a point, y up).
@@ -99,7 +100,8 @@ const std::map<long long, std::pair<double, double>>& items() {
     static const std::map<long long, std::pair<double, double>> table = [] {
         std::map<long long, std::pair<double, double>> t;
         GameRun r = paint("dump d\n");
-        for (const Json& n : r.dump("d").findNodes([](const Json& j) { return j["type"].string() == "MenuItemImage"; })) {
+        for (const Json& n :
+             r.dump("d").findNodes([](const Json& j) { return j["type"].string() == "MenuItemImage"; })) {
             Json w = n["world"];
             t[n["tag"].integer()] = {w[0].number() + w[2].number() / 2, w[1].number() + w[3].number() / 2};
         }
@@ -183,7 +185,8 @@ TEST_P(Eraser, RevealsThePictureUntilAnotherBrushIsChosen) {
     const Shot clean = readShot(run.path("clean.png")), s = readShot(run.path("s.png"));
     for (double x = 25; x <= 155; x += 5)
         EXPECT_TRUE(near(s.at(x, 400), clean.at(x, 400), 3)) << "erased at " << x << ": " << s.at(x, 400);
-    for (double x = 170; x <= 295; x += 5) EXPECT_TRUE(near(s.at(x, 400), {235, 0, 0}, 3)) << "paint kept at " << x;
+    for (double x = 170; x <= 295; x += 5)
+        EXPECT_TRUE(near(s.at(x, 400), {235, 0, 0}, 3)) << "paint kept at " << x;
     if (c.paintsAgain)
         EXPECT_TRUE(near(s.at(100, 300), {235, 0, 0}, 3)) << s.at(100, 300);
     else
@@ -207,14 +210,16 @@ class Tabs : public ::testing::TestWithParam<TabCase> {};
 
 TEST_P(Tabs, ShowTheirStripAndPaintOnlyInModesOneAndTwo) {
     const TabCase& c = GetParam();
-    GameRun run = paint("screenshot clean.png\n" + tapItem(100 + c.tab) + "frames 2\ndump d\n" + tap(160, 300) +
-                        "screenshot s.png\n");
+    GameRun run = paint("screenshot clean.png\n" + tapItem(100 + c.tab) + "frames 2\ndump d\n" +
+                        tap(160, 300) + "screenshot s.png\n");
     ASSERT_EQ(run.status, 0) << run;
-    const Px before = readShot(run.path("clean.png")).at(160, 300), after = readShot(run.path("s.png")).at(160, 300);
+    const Px before = readShot(run.path("clean.png")).at(160, 300),
+             after = readShot(run.path("s.png")).at(160, 300);
     EXPECT_EQ(!near(before, after, 3), c.stamps) << before << " then " << after;
 
     std::vector<std::string> shown;
-    for (const Json& strip : run.dump("d").findNodes([](const Json& n) { return n["class"].string() == "TovScroll"; })) {
+    for (const Json& strip :
+         run.dump("d").findNodes([](const Json& n) { return n["class"].string() == "TovScroll"; })) {
         const Json menu = strip["children"][0];
         if (menu["visible"].boolean()) shown.push_back(menu["children"][0]["image"].string());
     }
@@ -229,11 +234,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Tabs,
                          [](const auto& info) { return "tab" + std::to_string(info.param.tab); });
 
 TEST(Paint, AStripReopensScrolledToItsStart) {
-    GameRun run = paint("dump a\n" + tapItem(103) + "drag 200 89 60 89 0.3\nwait 0.5\ndump dragged\n" + tapItem(101) +
-                        tapItem(103) + "frames 2\ndump b\n");
+    GameRun run = paint("dump a\n" + tapItem(103) + "drag 200 89 60 89 0.3\nwait 0.5\ndump dragged\n" +
+                        tapItem(101) + tapItem(103) + "frames 2\ndump b\n");
     ASSERT_EQ(run.status, 0) << run;
     auto firstItemX = [&](const char* d) {
-        return run.dump(d).findNode([](const Json& n) { return n["tag"].integer() == 3001; })["world"][0].number();
+        return run.dump(d)
+            .findNode([](const Json& n) { return n["tag"].integer() == 3001; })["world"][0]
+            .number();
     };
     EXPECT_LT(firstItemX("dragged"), firstItemX("a") - 50) << "the drag moved the strip";
     EXPECT_NEAR(firstItemX("b"), firstItemX("a"), 0.01);
@@ -254,7 +261,8 @@ TEST(Paint, QuickTapsOnAColourLeaveItsPencilsInTheStrip) {
     });
     ASSERT_EQ(pencils.size(), 44u);
     const double line = items().at(2004).second;
-    for (const Json& p : pencils) EXPECT_NEAR(p["world"][1].number() + p["world"][3].number() / 2, line, 0.01) << p;
+    for (const Json& p : pencils)
+        EXPECT_NEAR(p["world"][1].number() + p["world"][3].number() / 2, line, 0.01) << p;
 }
 
 // The scene's exits: the home button to the title, the host's step back to character selection,
@@ -282,9 +290,13 @@ TEST_P(Exits, LeaveAsTheSceneSays) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Exits,
     ::testing::Values(
-        ExitCase{"home", "tap 268.75 356.25\n",
-                 {{"sound", "play button_pressed.m4a*"}, {"transition", "none 0 HelloWorld"}, {"scene", "HelloWorld"}}},
-        ExitCase{"host_step_back", "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n",
+        ExitCase{"home",
+                 "tap 268.75 356.25\n",
+                 {{"sound", "play button_pressed.m4a*"},
+                  {"transition", "none 0 HelloWorld"},
+                  {"scene", "HelloWorld"}}},
+        ExitCase{"host_step_back",
+                 "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n",
                  {{"log", "Tested OK"}, {"transition", "none 0 Lvel_screen"}, {"scene", "Lvel_screen"}}},
         ExitCase{"back_key", "back\n", {{"host", "getInstance"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -320,8 +332,8 @@ class StickerDrag : public ::testing::TestWithParam<DragCase> {};
 
 TEST_P(StickerDrag, FollowsMirrorsAndStopsAtTheTray) {
     const DragCase& c = GetParam();
-    GameRun run = paint(tapItem(104) + tapItem(4002) + tapItem(4003) + "wait 0.6\n" + "drag " + pt(kRestX, kRestY) +
-                        " " + pt(c.toX, c.toY) + " 0.2\nwait 0.1\ndump d\n");
+    GameRun run = paint(tapItem(104) + tapItem(4002) + tapItem(4003) + "wait 0.6\n" + "drag " +
+                        pt(kRestX, kRestY) + " " + pt(c.toX, c.toY) + " 0.2\nwait 0.1\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
     const Json first = sticker(run.dump("d"), 0), later = sticker(run.dump("d"), 1);
     EXPECT_NEAR(first["position"][0].number(), kRestX, 0.01) << "the earlier sticker stays";
@@ -349,8 +361,9 @@ TEST(Stickers, AStickerCaughtInItsGlideStaysUnderTheFinger) {
     const Json caught = sticker(run.dump("caught"), 0);
     const double x = caught["position"][0].number(), y = caught["position"][1].number();
     ASSERT_LT(y, kRestY - 10) << "still on its way";
-    GameRun held = paint(tapItem(103) + tapItem(3001) + "frames 20\ndown 0 " + pt(x, y) + "\nframes 1\nmove 0 " +
-                         pt(250, 300) + "\nwait 0.6\ndump d\nup 0 " + pt(250, 300) + "\nframes 1\n");
+    GameRun held =
+        paint(tapItem(103) + tapItem(3001) + "frames 20\ndown 0 " + pt(x, y) + "\nframes 1\nmove 0 " +
+              pt(250, 300) + "\nwait 0.6\ndump d\nup 0 " + pt(250, 300) + "\nframes 1\n");
     ASSERT_EQ(held.status, 0) << held;
     const Json s = sticker(held.dump("d"), 0);
     EXPECT_NEAR(s["position"][0].number(), 250, 0.01) << s;
@@ -369,8 +382,9 @@ TEST(Stickers, ACancelledDragLetsGoOfTheSticker) {
 }
 
 TEST(Stickers, AHeldStickerIsDraggedNotPaintedWith) {
-    GameRun run = paint("screenshot clean.png\n" + tapItem(103) + tapItem(3001) + "wait 0.6\n" + tapItem(101) +
-                        "drag " + pt(kRestX, kRestY) + " 250 300 0.2\nwait 0.1\nscreenshot s.png\ndump d\n");
+    GameRun run =
+        paint("screenshot clean.png\n" + tapItem(103) + tapItem(3001) + "wait 0.6\n" + tapItem(101) +
+              "drag " + pt(kRestX, kRestY) + " 250 300 0.2\nwait 0.1\nscreenshot s.png\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_NEAR(sticker(run.dump("d"), 0)["position"][0].number(), 250, 0.01);
     const Shot clean = readShot(run.path("clean.png")), s = readShot(run.path("s.png"));
@@ -416,12 +430,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Pinch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stickers, ClearTakesPaintAndStickersAwayButKeepsTheModeAndStrip) {
-    GameRun run = paint("screenshot clean.png\n" + tapItem(2003) + stroke(20, 400, 300, 400) + tapItem(103) +
-                        tapItem(3001) + "wait 0.6\n" + tapItem(105) + "frames 2\n" + "drag " + pt(kRestX, kRestY) +
-                        " 250 300 0.2\n" + tap(160, 300) + tapItem(3002) + "wait 0.6\ndump d\nscreenshot s.png\n");
+    GameRun run =
+        paint("screenshot clean.png\n" + tapItem(2003) + stroke(20, 400, 300, 400) + tapItem(103) +
+              tapItem(3001) + "wait 0.6\n" + tapItem(105) + "frames 2\n" + "drag " + pt(kRestX, kRestY) +
+              " 250 300 0.2\n" + tap(160, 300) + tapItem(3002) + "wait 0.6\ndump d\nscreenshot s.png\n");
     ASSERT_EQ(run.status, 0) << run;
     const Shot clean = readShot(run.path("clean.png")), s = readShot(run.path("s.png"));
-    for (double x = 25; x <= 295; x += 10) EXPECT_TRUE(near(s.at(x, 400), clean.at(x, 400), 3)) << "paint left at " << x;
+    for (double x = 25; x <= 295; x += 10)
+        EXPECT_TRUE(near(s.at(x, 400), clean.at(x, 400), 3)) << "paint left at " << x;
     EXPECT_TRUE(near(s.at(160, 300), clean.at(160, 300), 3)) << "a tap painted: the mode changed";
     const Json d = run.dump("d");
     const Json first = sticker(d, 0), next = sticker(d, 1);
@@ -439,9 +455,10 @@ TEST(SavedPicture, IsShownUnderThePaintAndNeverWritten) {
     const std::string before = readAll(file);
     RunOptions o;
     o.dataDir = data.path();
-    GameRun run = paint(tapItem(2003) + stroke(20, 400, 300, 400) + tapItem(2001) + stroke(20, 400, 160, 400) +
-                            tapItem(104) + tapItem(4001) + "wait 0.6\ndump d\nscreenshot s.png\n",
-                        o);
+    GameRun run =
+        paint(tapItem(2003) + stroke(20, 400, 300, 400) + tapItem(2001) + stroke(20, 400, 160, 400) +
+                  tapItem(104) + tapItem(4001) + "wait 0.6\ndump d\nscreenshot s.png\n",
+              o);
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_TRUE(run.dump("d").findImage("Image_Save.png")) << run.dump("d");
     const Shot s = readShot(run.path("s.png"));

@@ -55,18 +55,22 @@ TEST(HarnessRuns, BadScriptStopsWithStatus2BeforeTheGameStarts) {
 // command replaces the running scene, and a name the game does not know stops the script at its
 // line with status 2.
 TEST(HarnessRuns, StartSceneLaunchesOrReplacesByName) {
-    GameRun launched = play("frames 2\nexpect-scene Playarea1\ndump d\n", {"--start-scene", "Playarea1", "--character", "3"});
+    GameRun launched = play("frames 2\nexpect-scene Playarea1\ndump d\n",
+                            {"--start-scene", "Playarea1", "--character", "3"});
     ASSERT_EQ(launched.status, 0) << launched;
     EXPECT_FALSE(launched.contains("scene", "HelloWorld")) << launched;
     EXPECT_TRUE(launched.dump("d").findImage("Char3_Face.png")) << "character 3 is the one selected";
 
     GameRun replaced = play("wait 1\nstart-scene Design\nframes 2\nexpect-scene Design\n");
     ASSERT_EQ(replaced.status, 0) << replaced;
-    EXPECT_TRUE(replaced.inOrder({{"scene", "HelloWorld"}, {"transition", "none 0 Design"}, {"scene", "Design"}}));
+    EXPECT_TRUE(
+        replaced.inOrder({{"scene", "HelloWorld"}, {"transition", "none 0 Design"}, {"scene", "Design"}}));
 
     GameRun badOption = play("frames 1\n", {"--start-scene", "Nowhere"});
     EXPECT_EQ(badOption.status, 2) << badOption;
-    EXPECT_EQ(badOption.err.rfind("mellowtusk: --start-scene: 'Nowhere' is not a scene (one of: HelloWorld, ", 0), 0u)
+    EXPECT_EQ(
+        badOption.err.rfind("mellowtusk: --start-scene: 'Nowhere' is not a scene (one of: HelloWorld, ", 0),
+        0u)
         << badOption.err;
     EXPECT_EQ(std::count(badOption.err.begin(), badOption.err.end(), '\n'), 1) << badOption.err;
     EXPECT_TRUE(badOption.log.empty()) << badOption;

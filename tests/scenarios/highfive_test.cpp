@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 // screenshots and the saved picture share their pixels.
 RunOptions inScene(int character, std::vector<std::string> extra = {}) {
     RunOptions o;
-    o.args = {"--start-scene", "give_me_high_five", "--character", std::to_string(character), "--window",
-              "320x480"};
+    o.args = {"--start-scene",           "give_me_high_five", "--character",
+              std::to_string(character), "--window",          "320x480"};
     o.args.insert(o.args.end(), extra.begin(), extra.end());
     return o;
 }
@@ -58,7 +58,8 @@ struct Box {
 Box pixelBox(const Json& node, double height) {
     Json w = node["world"];
     const double x = w[0].number(), y = w[1].number(), bw = w[2].number(), bh = w[3].number();
-    return {int(std::floor(x)), int(std::ceil(x + bw)), int(std::floor(height - (y + bh))), int(std::ceil(height - y))};
+    return {int(std::floor(x)), int(std::ceil(x + bw)), int(std::floor(height - (y + bh))),
+            int(std::ceil(height - y))};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,10 +82,14 @@ TEST(HighFive, HandAndWordsByLanguage) {
         {"french", {"--lang", "fr"}, "playarea_giveme_hand.png", ""},
         {"korean", {"--lang", "ko"}, "playarea_giveme_hand.png", ""},
         // The host's manual choice wins over the system language, both ways.
-        {"manual japanese over german", {"--lang", "de", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=6"},
-         "playarea_giveme_hand1.png", "ちょうだい \n \n ハイタッチ"},
-        {"manual english over russian", {"--lang", "ru", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=10"},
-         "playarea_giveme_hand.png", ""},
+        {"manual japanese over german",
+         {"--lang", "de", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=6"},
+         "playarea_giveme_hand1.png",
+         "ちょうだい \n \n ハイタッチ"},
+        {"manual english over russian",
+         {"--lang", "ru", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=10"},
+         "playarea_giveme_hand.png",
+         ""},
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +128,8 @@ TEST(HighFive, OnlyATouchBeginningOnTheHandCountsAndOnlyOnce) {
         {"begins on the face, dragged onto the hand",
          down(kOffHand) + "frames 2\nmove 0 " + at(kOnHand) + "\nframes 2\n" + up(kOnHand), 0},
         {"tap on the face", tapAt(kOffHand), 0},
-        {"second tap on the hand", tapAt(kOnHand) + "wait 0.5\n" + tapAt(kOnHand) + "wait 0.5\n" + tapAt(kOnHand), 1},
+        {"second tap on the hand",
+         tapAt(kOnHand) + "wait 0.5\n" + tapAt(kOnHand) + "wait 0.5\n" + tapAt(kOnHand), 1},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,14 +156,16 @@ TEST(HighFive, TheCheerAndTheCaptureTwoSecondsLater) {
     EXPECT_NEAR(*save - *cheer, 2.0, 1.0 / 60 + 1e-6);
     const std::string path = run.dataDir + "/Image_Save.png";
     EXPECT_TRUE(run.contains("save", path + " ok")) << run;
-    EXPECT_TRUE(run.inOrder({{"save", path + " ok"}, {"log", path}, {"transition", "ProgressRadialClockwise 0.5 Design"},
+    EXPECT_TRUE(run.inOrder({{"save", path + " ok"},
+                             {"log", path},
+                             {"transition", "ProgressRadialClockwise 0.5 Design"},
                              {"scene", "Design"}}))
         << run;
 }
 
 struct SettingsCase {
     const char* name;
-    std::string presses;  // after the settings button has opened the panel
+    std::string presses;     // after the settings button has opened the panel
     const char* transition;  // the change they make, or "" for none
     int pressSounds;         // "button_pressed.m4a" plays once a press that reaches the panel
 };
@@ -174,7 +182,8 @@ TEST(HighFive, SettingsPanelLeadsHomeAndToTheCharactersAndSwitchesSound) {
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRun run = play("frames 2\n" + tapAt(settingsButton) + "wait 1.2\n" + c.presses + "wait 1\n", inScene(1));
+        GameRun run =
+            play("frames 2\n" + tapAt(settingsButton) + "wait 1.2\n" + c.presses + "wait 1\n", inScene(1));
         ASSERT_EQ(run.status, 0) << run;
         EXPECT_EQ(count(run, "transition", c.transition), *c.transition ? 1 : 0) << run;
         EXPECT_EQ(count(run, "sound", "play button_pressed.m4a"), c.pressSounds) << run;
@@ -185,7 +194,8 @@ TEST(HighFive, SettingsPanelLeadsHomeAndToTheCharactersAndSwitchesSound) {
     }
 
     // Once the hand is hit the panel is off: the settings button does nothing.
-    GameRun run = play("frames 2\n" + tapAt(kOnHand) + "frames 2\n" + tapAt(settingsButton) + "wait 1\n", inScene(1));
+    GameRun run =
+        play("frames 2\n" + tapAt(kOnHand) + "frames 2\n" + tapAt(settingsButton) + "wait 1\n", inScene(1));
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(count(run, "sound", "play button_pressed.m4a"), 0) << run;
 }
@@ -199,7 +209,8 @@ TEST(HighFive, TheWayBackKeepsTheEffectsPlaying) {
     };
     const WayBack cases[] = {
         {"back key", "back\n", "getInstance", "host"},
-        {"host's step back", "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n",
+        {"host's step back",
+         "host {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\n",
          "Tested OK", "log"},
     };
     for (const WayBack& c : cases) {
@@ -209,8 +220,10 @@ TEST(HighFive, TheWayBackKeepsTheEffectsPlaying) {
         EXPECT_TRUE(run.contains(c.kind, c.expect)) << run;
         EXPECT_EQ(count(run, "sound", "stop-all"), 0) << run;
     }
-    GameRun run = play("frames 2\nhost {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\nwait 1\n",
-                       inScene(2));
+    GameRun run = play(
+        "frames 2\nhost "
+        "{\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\nwait 1\n",
+        inScene(2));
     EXPECT_TRUE(run.inOrder({{"transition", "none 0 Lvel_screen"}, {"scene", "Lvel_screen"}})) << run;
 }
 
@@ -233,14 +246,16 @@ TEST(HighFive, ATouchEndingOnTheNormalFaceStopsTheIdleFaces) {
 TEST(HighFive, SavedPictureIsTheFrameDrawnAtTheCapture) {
     // Japanese, so the hand carries a label. The finger stays down: the idle faces wait and
     // nothing but the breathing moves between the capture and the screenshot after it.
-    const std::string script = "frames 2\n" + down(kOnHand) + "frames 1\ndump hit\nwait 1.9\nscreenshot before.png\n"
+    const std::string script = "frames 2\n" + down(kOnHand) +
+                               "frames 1\ndump hit\nwait 1.9\nscreenshot before.png\n"
                                "dump before\nwait 0.1\nscreenshot at.png\ndump at\n";
     GameRun run = play(script, inScene(4, {"--lang", "ja"}));
     ASSERT_EQ(run.status, 0) << run;
     const auto save = run.firstTime("save");
     ASSERT_TRUE(save) << run;
     ASSERT_NEAR(run.dump("at")["t"].number(), *save, 1e-6) << "the screenshot is of the capture's frame";
-    EXPECT_EQ(run.dump("at")["scene"].string(), "give_me_high_five") << "the paint scene comes in a frame later";
+    EXPECT_EQ(run.dump("at")["scene"].string(), "give_me_high_five")
+        << "the paint scene comes in a frame later";
 
     const Picture saved = readPng(run.dataDir + "/Image_Save.png");
     const Picture atCapture = readPng(run.path("at.png"));
@@ -257,7 +272,9 @@ TEST(HighFive, SavedPictureIsTheFrameDrawnAtTheCapture) {
     // also says the picture is upright.
     Json at = run.dump("at");
     std::vector<Box> panel;
-    for (const Json& item : at.findClass("MenuPanel").findNodes([](const Json& n) { return n["type"].string() == "MenuItemImage"; }))
+    for (const Json& item : at.findClass("MenuPanel").findNodes([](const Json& n) {
+             return n["type"].string() == "MenuItemImage";
+         }))
         if (item["visible"].boolean()) panel.push_back(pixelBox(item, 480));
     ASSERT_FALSE(panel.empty());
     Json hitDump = run.dump("before");
@@ -287,7 +304,8 @@ TEST(HighFive, SavedPictureIsTheFrameDrawnAtTheCapture) {
         }
     EXPECT_EQ(same, compared) << (compared - same) << " pixels differ from the frame at the capture";
     EXPECT_GT(double(panelDiffers) / double(panelPixels), 0.2) << "the settings items are not in the picture";
-    EXPECT_GT(double(handDiffers) / double(handPixels), 0.2) << "the hand and its words are not in the picture";
+    EXPECT_GT(double(handDiffers) / double(handPixels), 0.2)
+        << "the hand and its words are not in the picture";
 }
 
 // Two high fives in one run: the second paint scene shows the second picture, not the first one
@@ -296,7 +314,8 @@ TEST(HighFive, SavedPictureIsTheFrameDrawnAtTheCapture) {
 // the pictures apart.
 TEST(HighFive, TheNextPaintSceneShowsTheNewPicture) {
     const std::string face = tapAt(kOffHand) + "frames 3\n" + tapAt(kOffHand);
-    const std::string script = "frames 2\n" + tapAt(kOnHand) + "wait 1.2\n" + face + "wait 0.3\ndump wince\n" +
+    const std::string script = "frames 2\n" + tapAt(kOnHand) + "wait 1.2\n" + face +
+                               "wait 0.3\ndump wince\n" +
                                "wait 2\nexpect-scene Design\nscreenshot first.png\n"
                                "start-scene give_me_high_five\nframes 3\n" +
                                tapAt(kOnHand) + "wait 3\nexpect-scene Design\nscreenshot second.png\n";
@@ -345,7 +364,8 @@ TEST(HighFive, ASecondHighFiveReplacesThePicture) {
         else
             EXPECT_NE(bytes, firstBytes) << "the second capture overwrote the first";
         for (const auto& e : fs::directory_iterator(data.path()))
-            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+                << "left behind: " << e.path();
     }
 }
 

@@ -171,13 +171,16 @@ std::string stage2Stroke(int tool, Point finger, int moves) {
 std::string toStage2Treated() {
     const double x = 320.0 / 768, y = 480.0 / 1024;
     return toStage2() + stage2Stroke(1, {455 * x - 120 * x, 435 * y - 110 * y}, 130) +
-           stage2Stroke(2, {117 * x, 586 * y - 220 * y}, 55) + stage2Stroke(3, {426 * x, 335 * y - 250 * y}, 55) +
-           stage2Stroke(4, {237.75, 233.1}, 90) + "wait 1\n";
+           stage2Stroke(2, {117 * x, 586 * y - 220 * y}, 55) +
+           stage2Stroke(3, {426 * x, 335 * y - 250 * y}, 55) + stage2Stroke(4, {237.75, 233.1}, 90) +
+           "wait 1\n";
 }
 
 // The high-five scene, reached from its start, and the touch on its hand that hands over to the
 // paint scene 2 s later.
-std::string toHighFive() { return "start-scene give_me_high_five\nframes 3\nwait 1\nexpect-scene give_me_high_five\n"; }
+std::string toHighFive() {
+    return "start-scene give_me_high_five\nframes 3\nwait 1\nexpect-scene give_me_high_five\n";
+}
 std::string tapHand() { return "units canvas\ntap 387 180\nunits points\n"; }
 // The paint scene from its start, painted and decorated a little.
 std::string toPaint() {
@@ -205,8 +208,8 @@ std::string washStroke(int k, int times, double dy) {
     for (double y = 140; y <= 360; y += 12, right = !right)
         for (int i = 0; i <= 20; ++i)
             for (int t = 0; t < times; ++t)
-                s += "move 0 " + std::to_string(30 + (right ? i : 20 - i) * 13) + " " + std::to_string(y + dy) +
-                     "\nframes 1\n";
+                s += "move 0 " + std::to_string(30 + (right ? i : 20 - i) * 13) + " " +
+                     std::to_string(y + dy) + "\nframes 1\n";
     return s + "up 0 30 " + std::to_string(360 + dy) + "\nwait 1\n";
 }
 std::string toLathered() { return toStage4() + washStroke(1, 4, 0); }
@@ -216,7 +219,8 @@ std::string toRinsed() { return toLathered() + washStroke(2, 3, -130) + "wait 1\
 // open over the stage; then both injuries wearing band-aids from the picker.
 std::string toStage3() { return toStage2() + tapAt(offset(250, 345)) + "wait 2\nexpect-scene Playarea3\n"; }
 std::string toStage3Picker() {
-    return toStage3() + scenario::takeKitTool(3, 1) + "units canvas\ndrag 384 427 231 518 0.2 4\nunits points\nwait 1.5\n";
+    return toStage3() + scenario::takeKitTool(3, 1) +
+           "units canvas\ndrag 384 427 231 518 0.2 4\nunits points\nwait 1.5\n";
 }
 std::string toStage3Bandaided() {
     return toStage3Picker() +

@@ -837,8 +837,8 @@ Json twig1(const Json& dump) { return images(dump, "tree_dust.png").at(0); }
 }  // namespace
 
 TEST(Stage1OneHold, ATouchOnOverlappingProblemsGrabsOnlyTheTopmost) {
-    GameRun run = play(route("Playarea1", 2) + "wait 3\ndump before\n" + pullFork(kForkOverTwig) + "dump forkOut\n" +
-                       pullFork(kCharacter2ForkGrab) + "dump again\n");
+    GameRun run = play(route("Playarea1", 2) + "wait 3\ndump before\n" + pullFork(kForkOverTwig) +
+                       "dump forkOut\n" + pullFork(kCharacter2ForkGrab) + "dump again\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(countPlays(run, "fork_remove.m4a"), 1) << "the fork came out, and only the fork";
     Json before = twig1(run.dump("before")), after = twig1(run.dump("forkOut"));
@@ -854,15 +854,18 @@ class Stage1HeldTool : public ::testing::TestWithParam<int> {};
 TEST_P(Stage1HeldTool, WinsOverAGrabAndLeavesAWayOn) {
     const int tool = GetParam();
     const Point grab = kCharacter2ForkGrab;
-    GameRun run = play(route("Playarea1", 2) + "wait 3\n" + takeTool(tool) + pullFork(grab) + "wait 1\ndump back\n" +
-                       pullFork(grab) + "dump pulled\n");
+    GameRun run = play(route("Playarea1", 2) + "wait 3\n" + takeTool(tool) + pullFork(grab) +
+                       "wait 1\ndump back\n" + pullFork(grab) + "dump pulled\n");
     ASSERT_EQ(run.status, 0) << run;
     Json back = run.dump("back");
-    EXPECT_EQ(toolButtonImage(back, tool), "iteam_btn_" + std::to_string(tool) + ".png") << "the tool is back in the kit";
-    Json settings = back.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
+    EXPECT_EQ(toolButtonImage(back, tool), "iteam_btn_" + std::to_string(tool) + ".png")
+        << "the tool is back in the kit";
+    Json settings = back.findNode(
+        [](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; });
     EXPECT_TRUE(settings["visible"].boolean()) << "settings and next are shown again";
     EXPECT_TRUE(settings["enabled"].boolean());
-    EXPECT_EQ(countPlays(run, "fork_remove.m4a"), 1) << "only the second stroke, with no tool out, pulled the fork";
+    EXPECT_EQ(countPlays(run, "fork_remove.m4a"), 1)
+        << "only the second stroke, with no tool out, pulled the fork";
     EXPECT_EQ(rewards(run.dump("pulled")), tool == 3 ? 2 : 1) << "the dryer's return also rewards";
 }
 

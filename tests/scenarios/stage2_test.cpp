@@ -45,7 +45,8 @@ const Point kLaserBox = units(0, 250);
 // Problem centres per character, layout units.
 const Point kInjury4[4] = {{455, 435}, {295, 613}, {321, 386}, {446, 434}};
 const Point kPimple[4] = {{117, 586}, {269, 489}, {252, 508}, {238, 705}};
-const Point kUlcer[4][2] = {{{426, 335}, {0, 0}}, {{494, 550}, {0, 0}}, {{360, 281}, {453, 320}}, {{309, 558}, {353, 376}}};
+const Point kUlcer[4][2] = {
+    {{426, 335}, {0, 0}}, {{494, 550}, {0, 0}}, {{360, 281}, {453, 320}}, {{309, 558}, {353, 376}}};
 
 std::vector<Json> images(const Json& dump, const std::string& image) {
     return dump.findNodes([&](const Json& n) { return n["image"].string() == image; });
@@ -61,13 +62,15 @@ bool parked(const Json& node) {
 ::testing::AssertionResult near(Point got, Point want, double tolerance = 0.05) {
     if (std::fabs(got.first - want.first) <= tolerance && std::fabs(got.second - want.second) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << got.first << ", " << got.second << ") is not (" << want.first
-                                         << ", " << want.second << ")";
+    return ::testing::AssertionFailure() << "(" << got.first << ", " << got.second << ") is not ("
+                                         << want.first << ", " << want.second << ")";
 }
 int countPlays(const GameRun& run, const std::string& clip, bool looping = false) {
     int n = 0;
     for (auto& l : run.lines("sound"))
-        if (l.detail.rfind("play " + clip + " ", 0) == 0 && (!looping || l.detail.find("loop") != std::string::npos)) ++n;
+        if (l.detail.rfind("play " + clip + " ", 0) == 0 &&
+            (!looping || l.detail.find("loop") != std::string::npos))
+            ++n;
     return n;
 }
 int rewards(const Json& dump) { return int(images(dump, "smile_particale.plist").size()); }
@@ -122,7 +125,9 @@ struct PlacementCase {
     Point greenDust1;
     const char* swelling;
 };
-std::ostream& operator<<(std::ostream& os, const PlacementCase& c) { return os << "character " << c.character; }
+std::ostream& operator<<(std::ostream& os, const PlacementCase& c) {
+    return os << "character " << c.character;
+}
 class Stage2Placement : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Stage2Placement, EachCharacterGetsItsFace) {
@@ -135,7 +140,8 @@ TEST_P(Stage2Placement, EachCharacterGetsItsFace) {
     EXPECT_EQ(ulcers, c.ulcersPlaced);
     EXPECT_NEAR(ulcer(d, 1)["scale"][0].number(), 1.4 * kU, 1e-4) << "the second ulcer is larger";
     int dusts = 0;
-    for (int k = 1; k <= 3; ++k) dusts += images(d, "green_dust_" + std::to_string(k) + ".png").size() ? 1 : 0;
+    for (int k = 1; k <= 3; ++k)
+        dusts += images(d, "green_dust_" + std::to_string(k) + ".png").size() ? 1 : 0;
     EXPECT_EQ(dusts, c.greenDusts);
     EXPECT_TRUE(near(position(d.findImage("green_dust_1.png")), canvas(c.greenDust1), 0.01));
     EXPECT_TRUE(near(position(injury4(d)), canvas(kInjury4[c.character - 1]), 0.01));
@@ -167,7 +173,7 @@ struct ToolCase {
     const char* voice;            // a clip the treatment plays
     const char* loop;             // the tool's looping sound
     int burstsMade;
-    bool thanks;                  // "Thank_You.mp3" (the cotton's reward has its own clip)
+    bool thanks;  // "Thank_You.mp3" (the cotton's reward has its own clip)
 };
 std::ostream& operator<<(std::ostream& os, const ToolCase& c) { return os << c.name; }
 
@@ -184,7 +190,8 @@ class Stage2Tool : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(Stage2Tool, TreatsItsProblemsAndEarnsTheReward) {
     const ToolCase& c = GetParam();
-    GameRun run = play(toStage2(c.character) + "dump before\n" + c.treat(c.character) + "wait 0.5\ndump after\n");
+    GameRun run =
+        play(toStage2(c.character) + "dump before\n" + c.treat(c.character) + "wait 0.5\ndump after\n");
     ASSERT_EQ(run.status, 0) << run;
     Json before = run.dump("before"), after = run.dump("after");
     EXPECT_EQ(countPlays(run, c.voice), 1) << c.voice;
@@ -209,7 +216,8 @@ TEST_P(Stage2Tool, TreatsItsProblemsAndEarnsTheReward) {
             break;
         case 4:
             // The expressions keep moving the ear; opacity 1 is its mark of done.
-            EXPECT_EQ(ear2(after)["opacity"].integer(), 1) << "wiped away and marked done, so the reward plays once";
+            EXPECT_EQ(ear2(after)["opacity"].integer(), 1)
+                << "wiped away and marked done, so the reward plays once";
             break;
     }
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
@@ -217,18 +225,20 @@ TEST_P(Stage2Tool, TreatsItsProblemsAndEarnsTheReward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Stage2Tool,
-    ::testing::Values(ToolCase{"spray_character1", 1, 1, sprayAll, "Huuu.m4a", "Spray.m4a", 1, true},
-                      ToolCase{"spray_character4", 1, 4, sprayAll, "Huuu.m4a", "Spray.m4a", 1, true},
-                      ToolCase{"remover_character2", 2, 2, removeAll, "ohhh its painful.m4a", "pimple.m4a", 1, true},
-                      ToolCase{"remover_character3", 2, 3, removeAll, "ohhh its painful.m4a", "pimple.m4a", 1, true},
-                      ToolCase{"laser_one_ulcer_character1", 3, 1, laserAll, "oi.m4a", "Laser.m4a", 1, true},
-                      ToolCase{"laser_two_ulcers_character3", 3, 3, laserAll, "ohhh its painful.m4a", "Laser.m4a", 2, true},
-                      ToolCase{"cotton_character1", 4, 1, cottonAll, "aah its soothing now.m4a", "Cotton.m4a", 0, false},
-                      ToolCase{"cotton_character4", 4, 4, cottonAll, "aah its soothing now.m4a", "Cotton.m4a", 0, false}),
+    ::testing::Values(
+        ToolCase{"spray_character1", 1, 1, sprayAll, "Huuu.m4a", "Spray.m4a", 1, true},
+        ToolCase{"spray_character4", 1, 4, sprayAll, "Huuu.m4a", "Spray.m4a", 1, true},
+        ToolCase{"remover_character2", 2, 2, removeAll, "ohhh its painful.m4a", "pimple.m4a", 1, true},
+        ToolCase{"remover_character3", 2, 3, removeAll, "ohhh its painful.m4a", "pimple.m4a", 1, true},
+        ToolCase{"laser_one_ulcer_character1", 3, 1, laserAll, "oi.m4a", "Laser.m4a", 1, true},
+        ToolCase{"laser_two_ulcers_character3", 3, 3, laserAll, "ohhh its painful.m4a", "Laser.m4a", 2, true},
+        ToolCase{"cotton_character1", 4, 1, cottonAll, "aah its soothing now.m4a", "Cotton.m4a", 0, false},
+        ToolCase{"cotton_character4", 4, 4, cottonAll, "aah its soothing now.m4a", "Cotton.m4a", 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stage2Laser, TheThankYouWaitsForEveryUlcer) {
-    GameRun run = play(toStage2(4) + takeTool(3) + stroke(laserFinger(4, 0), kFiveMoves) + "wait 0.5\ndump one\n");
+    GameRun run =
+        play(toStage2(4) + takeTool(3) + stroke(laserFinger(4, 0), kFiveMoves) + "wait 0.5\ndump one\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_TRUE(parked(ulcer(run.dump("one"), 0)));
     EXPECT_FALSE(parked(ulcer(run.dump("one"), 1)));
@@ -260,7 +270,8 @@ TEST_P(Stage2Miss, AStrokeThatMissesTreatsNothing) {
     EXPECT_EQ(ulcer(d, 0)["opacity"].integer(), 255);
     EXPECT_EQ(ear2(d)["opacity"].integer(), 255);
     EXPECT_EQ(countPlays(run, "Thank_You.mp3"), 0);
-    EXPECT_EQ(toolButtonImage(d, c.tool), "iteam_btn_" + std::to_string(c.tool + 5) + ".png") << "back in the kit";
+    EXPECT_EQ(toolButtonImage(d, c.tool), "iteam_btn_" + std::to_string(c.tool + 5) + ".png")
+        << "back in the kit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Stage2Miss,
@@ -280,18 +291,26 @@ class Stage2Half : public ::testing::TestWithParam<HalfCase> {};
 
 Json treatedBy(const Json& d, int tool) {
     switch (tool) {
-        case 1: return injury4(d);
-        case 2: return pimple(d);
-        case 3: return ulcer(d, 0);
-        default: return ear2(d);
+        case 1:
+            return injury4(d);
+        case 2:
+            return pimple(d);
+        case 3:
+            return ulcer(d, 0);
+        default:
+            return ear2(d);
     }
 }
 Point fingerFor(int tool, int n) {
     switch (tool) {
-        case 1: return sprayFinger(n);
-        case 2: return removerFinger(n);
-        case 3: return laserFinger(n, 0);
-        default: return cottonFinger(n);
+        case 1:
+            return sprayFinger(n);
+        case 2:
+            return removerFinger(n);
+        case 3:
+            return laserFinger(n, 0);
+        default:
+            return cottonFinger(n);
     }
 }
 
@@ -299,9 +318,9 @@ TEST_P(Stage2Half, AHalfFadedProblemGoesOnFadingOnTheNextTake) {
     const HalfCase& c = GetParam();
     const Point finger = fingerFor(c.tool, 2);
     // The second stroke stops one move short of finishing, then one more move treats it.
-    GameRun run = play(toStage2(2) + takeTool(c.tool) + stroke(finger, c.firstMoves) + "dump half\n" + takeTool(c.tool) +
-                       stroke(finger, c.secondMoves - 1) + "dump almost\n" + takeTool(c.tool) + stroke(finger, 1) +
-                       "wait 0.5\ndump done\n");
+    GameRun run = play(toStage2(2) + takeTool(c.tool) + stroke(finger, c.firstMoves) + "dump half\n" +
+                       takeTool(c.tool) + stroke(finger, c.secondMoves - 1) + "dump almost\n" +
+                       takeTool(c.tool) + stroke(finger, 1) + "wait 0.5\ndump done\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(treatedBy(run.dump("half"), c.tool)["opacity"].integer(), c.leftOpacity);
     EXPECT_FALSE(parked(treatedBy(run.dump("almost"), c.tool)));
@@ -314,7 +333,8 @@ TEST_P(Stage2Half, AHalfFadedProblemGoesOnFadingOnTheNextTake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Stage2Half,
-                         ::testing::Values(HalfCase{1, 60, 255 - 120, 64},  // 2 a move: 123 moves, then the test
+                         ::testing::Values(HalfCase{1, 60, 255 - 120,
+                                                    64},  // 2 a move: 123 moves, then the test
                                            HalfCase{2, 20, 255 - 100, 31},  // 5 a move: 50, then the test
                                            HalfCase{3, 20, 255 - 100, 31},
                                            HalfCase{4, 40, 255 - 120, 43}),  // 3 a move: 82, then the test
@@ -350,7 +370,9 @@ TEST(Stage2Cotton, TurnsDirtyButNeverPast225) {
                        }() +
                        "dump dirtiest\nup 0 " + at(finger) + "\nwait 0.5\n");
     ASSERT_EQ(run.status, 0) << run;
-    auto opacity = [&](const char* dump, const char* image) { return run.dump(dump).findImage(image)["opacity"].integer(); };
+    auto opacity = [&](const char* dump, const char* image) {
+        return run.dump(dump).findImage(image)["opacity"].integer();
+    };
     EXPECT_EQ(opacity("forty", "black_cutton.png"), 120);
     EXPECT_EQ(opacity("forty", "white_cutton.png"), 255 - 120);
     EXPECT_EQ(ear2(run.dump("forty"))["opacity"].integer(), 255 - 120);
@@ -358,12 +380,13 @@ TEST(Stage2Cotton, TurnsDirtyButNeverPast225) {
 }
 
 TEST(Stage2Tools, TappingTheHeldToolsButtonPutsItBackAndTakesItAgain) {
-    GameRun run = play(toStage2(1) + takeTool(2) + stroke(removerFinger(1), 10) + takeTool(2) + "dump again\n" +
-                       stroke(removerFinger(1), 10) + "dump second\n");
+    GameRun run = play(toStage2(1) + takeTool(2) + stroke(removerFinger(1), 10) + takeTool(2) +
+                       "dump again\n" + stroke(removerFinger(1), 10) + "dump second\n");
     ASSERT_EQ(run.status, 0) << run;
     Json again = run.dump("again");
     EXPECT_EQ(toolButtonImage(again, 2), "blankbtn.png");
-    EXPECT_TRUE(near(position(again.findImage("pimple_remover.png")), canvas(332, 131), 0.01)) << "at its ready point";
+    EXPECT_TRUE(near(position(again.findImage("pimple_remover.png")), canvas(332, 131), 0.01))
+        << "at its ready point";
     EXPECT_EQ(pimple(run.dump("second"))["opacity"].integer(), 255 - 100);
 }
 
@@ -381,10 +404,12 @@ class Stage2QuickTake : public ::testing::TestWithParam<QuickTakeCase> {};
 TEST_P(Stage2QuickTake, TheToolTakenStaysOut) {
     const QuickTakeCase& c = GetParam();
     const Point moved{200, 200};  // below the laser's ceiling
-    GameRun run = play(toStage2(1) + takeTool(c.first) + press(kFree, repeated(kFree, 5)) + tapAt(toolButton(c.second)) +
-                       "wait 0.6\ndump out\n" + press(moved, repeated(moved, 3)) + "dump carried\n");
+    GameRun run = play(toStage2(1) + takeTool(c.first) + press(kFree, repeated(kFree, 5)) +
+                       tapAt(toolButton(c.second)) + "wait 0.6\ndump out\n" +
+                       press(moved, repeated(moved, 3)) + "dump carried\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_TRUE(near(position(run.dump("out").findImage(c.sprite)), canvas(c.ready), 0.01)) << "at its ready point";
+    EXPECT_TRUE(near(position(run.dump("out").findImage(c.sprite)), canvas(c.ready), 0.01))
+        << "at its ready point";
     EXPECT_EQ(toolButtonImage(run.dump("out"), c.second), "blankbtn.png");
     EXPECT_TRUE(near(position(run.dump("carried").findImage(c.sprite)), moved, 0.01)) << "under the finger";
 }
@@ -399,17 +424,22 @@ INSTANTIATE_TEST_SUITE_P(
 // The settings panel and the food button, from a dump: shown and usable.
 bool panelUsable(const Json& dump) {
     Json panel = dump.findNode([](const Json& n) {
-        return n["class"].string() == "MenuPanel" && n.findImage("setting_home.png")["image"].string() == "setting_home.png";
+        return n["class"].string() == "MenuPanel" &&
+               n.findImage("setting_home.png")["image"].string() == "setting_home.png";
     });
-    Json food = dump.findNode([](const Json& n) { return n["type"].string() == "MenuItemImage" && n["image"].string() == "Food_Btn.png"; });
-    return panel["visible"].boolean() && panel["enabled"].boolean() && food["visible"].boolean() && food["enabled"].boolean();
+    Json food = dump.findNode([](const Json& n) {
+        return n["type"].string() == "MenuItemImage" && n["image"].string() == "Food_Btn.png";
+    });
+    return panel["visible"].boolean() && panel["enabled"].boolean() && food["visible"].boolean() &&
+           food["enabled"].boolean();
 }
 
 // A tool put away by the kit button gives the settings panel and the food button back.
 class Stage2KitPutsAway : public ::testing::TestWithParam<int> {};
 
 TEST_P(Stage2KitPutsAway, ThePanelComesBack) {
-    GameRun run = play(toStage2(2) + takeTool(GetParam()) + "dump held\n" + tapAt(offset(-260, -380)) + "wait 1.5\ndump d\n");
+    GameRun run = play(toStage2(2) + takeTool(GetParam()) + "dump held\n" + tapAt(offset(-260, -380)) +
+                       "wait 1.5\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_FALSE(panelUsable(run.dump("held")));
     EXPECT_TRUE(panelUsable(run.dump("d")));
@@ -436,19 +466,23 @@ TEST_P(Stage2Previous, WaitsForTheFoodPopup) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Stage2Previous,
     ::testing::Values(PreviousCase{"at_once", tapAt(kPreviousButton), true},
-                      PreviousCase{"popup_open", tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kPreviousButton), false},
+                      PreviousCase{"popup_open", tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kPreviousButton),
+                                   false},
                       PreviousCase{"just_closed",
-                                   tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kCloseMark) + "wait 0.3\n" + tapAt(kPreviousButton),
+                                   tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kCloseMark) + "wait 0.3\n" +
+                                       tapAt(kPreviousButton),
                                    false},
                       PreviousCase{"closed_a_while",
-                                   tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kCloseMark) + "wait 0.6\n" + tapAt(kPreviousButton),
+                                   tapAt(kFoodButton) + "wait 1.5\n" + tapAt(kCloseMark) + "wait 0.6\n" +
+                                       tapAt(kPreviousButton),
                                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stage2Navigation, NextOpensStage3AndPreviousStage1) {
     GameRun run = play(toStage2(2) + tapAt(kNextButton) + "wait 1\n");
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_TRUE(run.inOrder({{"sound", "stop-all*"}, {"sound", "play button_pressed.m4a*"},
+    EXPECT_TRUE(run.inOrder({{"sound", "stop-all*"},
+                             {"sound", "play button_pressed.m4a*"},
                              {"transition", "ProgressRadialClockwise 0.5 Playarea3"}}))
         << run;
     GameRun back = play(toStage2(2) + tapAt(kPreviousButton) + "wait 1.5\nexpect-scene Playarea1\n");
@@ -468,12 +502,16 @@ TEST(Stage2Treatment, TreatingEverythingOnCharacterThreeEarnsEveryReward) {
     EXPECT_EQ(countPlays(run, "Thank_You.mp3"), 3);
     EXPECT_EQ(countPlays(run, "aah its soothing now.m4a"), 1);
     EXPECT_EQ(bursts(d), 4) << "injury 4, the pimple, two ulcers";
-    EXPECT_TRUE(run.inOrder({{"sound", "play Huuu.m4a*"}, {"sound", "play Thank_You.mp3*"},
-                             {"sound", "play ohhh its painful.m4a*"}, {"sound", "play Thank_You.mp3*"},
-                             {"sound", "play SAD.m4a*"}, {"sound", "play Thank_You.mp3*"},
+    EXPECT_TRUE(run.inOrder({{"sound", "play Huuu.m4a*"},
+                             {"sound", "play Thank_You.mp3*"},
+                             {"sound", "play ohhh its painful.m4a*"},
+                             {"sound", "play Thank_You.mp3*"},
+                             {"sound", "play SAD.m4a*"},
+                             {"sound", "play Thank_You.mp3*"},
                              {"sound", "play aah its soothing now.m4a*"}}))
         << run;
-    for (const char* untouched : {"green_dust_1.png", "green_dust_2.png", "red_injury_1.png", "nose_hair_1.png", "swelling.png"})
+    for (const char* untouched :
+         {"green_dust_1.png", "green_dust_2.png", "red_injury_1.png", "nose_hair_1.png", "swelling.png"})
         EXPECT_FALSE(parked(d.findImage(untouched))) << untouched << " is for stage 3";
     EXPECT_TRUE(run.lines("asset-missing").empty()) << run;
 }

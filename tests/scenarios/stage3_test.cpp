@@ -52,7 +52,9 @@ const Point kDesign[10] = {{198, 649}, {310, 648}, {426, 651}, {538, 650}, {306,
 const Point kClose{651, 812};
 
 // Takes the band-aid and lays it on injury k; the picker is fully open afterwards.
-std::string lay(int n, int k) { return takeTool(1) + press(kFree, {canvas(kInjury[n - 1][k - 1])}) + "wait 1.5\n"; }
+std::string lay(int n, int k) {
+    return takeTool(1) + press(kFree, {canvas(kInjury[n - 1][k - 1])}) + "wait 1.5\n";
+}
 // A design (1..10) or the close button (0); the picker has handed over and the stage has dressed
 // the band-aid afterwards.
 std::string choose(int design) {
@@ -79,7 +81,8 @@ Json faceBandaid(const Json& dump, int n, int k) {
     const Point want = canvas(kInjury[n - 1][k - 1]);
     Json best;
     double bestD = 1e9;
-    for (const Json& s : dump.findNodes([](const Json& x) { return x["image"].string().rfind("bandaid_char_", 0) == 0; })) {
+    for (const Json& s :
+         dump.findNodes([](const Json& x) { return x["image"].string().rfind("bandaid_char_", 0) == 0; })) {
         if (s["z"].integer() == 60) continue;  // the tool itself
         Point p = position(s);
         double d = std::hypot(p.first - want.first, p.second - want.second);
@@ -97,15 +100,17 @@ int countPlays(const GameRun& run, const std::string& clip) {
 int rewards(const Json& dump) { return int(images(dump, "smile_particale.plist").size()); }
 
 std::string toolButtonImage(const Json& dump, int k) {
-    Json item = dump.findNode([&](const Json& n) { return n["type"].string() == "MenuItemImage" && n["tag"].integer() == 5000 + k; });
+    Json item = dump.findNode([&](const Json& n) {
+        return n["type"].string() == "MenuItemImage" && n["tag"].integer() == 5000 + k;
+    });
     return item["image"].string();
 }
 
 // --- the picker ----------------------------------------------------------------------------------
 
 TEST(Stage3Picker, OpensOverTheStageWithTenDesignsOnEachLaying) {
-    GameRun run = play(std::string(kSettle) + lay(3, 1) + "dump open\n" + choose(3) + "dump dressed\n" + lay(3, 2) +
-                           "dump second\n",
+    GameRun run = play(std::string(kSettle) + lay(3, 1) + "dump open\n" + choose(3) + "dump dressed\n" +
+                           lay(3, 2) + "dump second\n",
                        onStage(3));
     ASSERT_EQ(run.status, 0) << run;
     Json open = run.dump("open");
@@ -124,7 +129,8 @@ TEST(Stage3Picker, OpensOverTheStageWithTenDesignsOnEachLaying) {
     Json second = run.dump("second");
     ASSERT_EQ(pickers(second).size(), 1u);
     for (int d = 1; d <= 10; ++d)
-        EXPECT_TRUE(second.findImage("bandaid_thumb_" + std::to_string(d) + ".png")["enabled"].boolean()) << d;
+        EXPECT_TRUE(second.findImage("bandaid_thumb_" + std::to_string(d) + ".png")["enabled"].boolean())
+            << d;
 }
 
 struct PickCase {
@@ -144,31 +150,38 @@ TEST_P(Stage3Choice, DressesTheBandaidInTheDesignThatCounts) {
     EXPECT_EQ(faceBandaid(d, 1, 1)["image"].string(), c.face);
     EXPECT_EQ(countPlays(run, "band_aid_placed_on_body.m4a"), 1) << "dressed once";
     EXPECT_TRUE(pickers(d).empty());
-    Json tool = d.findNode([](const Json& n) { return n["z"].integer() == 60 && n["image"].string().rfind("bandaid_char_", 0) == 0; });
+    Json tool = d.findNode([](const Json& n) {
+        return n["z"].integer() == 60 && n["image"].string().rfind("bandaid_char_", 0) == 0;
+    });
     EXPECT_TRUE(offScreen(tool)) << "the band-aid tool is put away, not left at its ready point";
-    EXPECT_TRUE(d.findNode([](const Json& n) { return n["class"].string() == "MenuPanel" && n["z"].integer() == 100; })["visible"].boolean())
+    EXPECT_TRUE(d.findNode([](const Json& n) {
+                     return n["class"].string() == "MenuPanel" && n["z"].integer() == 100;
+                 })["visible"]
+                    .boolean())
         << "the settings panel is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Picker, Stage3Choice,
-    ::testing::Values(PickCase{"design", tapAt(canvas(kDesign[4])), "bandaid_char_5.png"},
-                      PickCase{"closeMeansDesignOne", tapAt(canvas(kClose)), "bandaid_char_1.png"},
-                      PickCase{"secondDesignIgnored", tapAt(canvas(kDesign[2])) + "wait 0.1\n" + tapAt(canvas(kDesign[8])),
-                               "bandaid_char_3.png"},
-                      PickCase{"lateDesignAfterClose", tapAt(canvas(kClose)) + "wait 0.25\n" + tapAt(canvas(kDesign[9])),
-                               "bandaid_char_10.png"},
-                      PickCase{"designAfterTheFoldIgnored", tapAt(canvas(kClose)) + "wait 0.8\n" + tapAt(canvas(kDesign[9])),
-                               "bandaid_char_1.png"},
-                      PickCase{"backdropAndBoardDoNothing",
-                               tapAt(canvas(60, 980)) + tapAt(canvas(385, 360)) + "wait 2\n" + tapAt(canvas(kDesign[5])),
-                               "bandaid_char_6.png"}),
+    ::testing::Values(
+        PickCase{"design", tapAt(canvas(kDesign[4])), "bandaid_char_5.png"},
+        PickCase{"closeMeansDesignOne", tapAt(canvas(kClose)), "bandaid_char_1.png"},
+        PickCase{"secondDesignIgnored", tapAt(canvas(kDesign[2])) + "wait 0.1\n" + tapAt(canvas(kDesign[8])),
+                 "bandaid_char_3.png"},
+        PickCase{"lateDesignAfterClose", tapAt(canvas(kClose)) + "wait 0.25\n" + tapAt(canvas(kDesign[9])),
+                 "bandaid_char_10.png"},
+        PickCase{"designAfterTheFoldIgnored",
+                 tapAt(canvas(kClose)) + "wait 0.8\n" + tapAt(canvas(kDesign[9])), "bandaid_char_1.png"},
+        PickCase{"backdropAndBoardDoNothing",
+                 tapAt(canvas(60, 980)) + tapAt(canvas(385, 360)) + "wait 2\n" + tapAt(canvas(kDesign[5])),
+                 "bandaid_char_6.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stage3Picker, TheBackdropKeepsTheKitAndSettingsFromTaps) {
     const Point settings = offset(-220, 355);
-    GameRun run = play(std::string(kSettle) + lay(2, 1) + tapAt(toolButton(2)) + tapAt(settings) + "wait 1.2\ndump d\n",
-                       onStage(2));
+    GameRun run =
+        play(std::string(kSettle) + lay(2, 1) + tapAt(toolButton(2)) + tapAt(settings) + "wait 1.2\ndump d\n",
+             onStage(2));
     ASSERT_EQ(run.status, 0) << run;
     Json d = run.dump("d");
     EXPECT_EQ(toolButtonImage(d, 2), "iteam_btn_11.png") << "the vacuum was not taken";
@@ -183,8 +196,8 @@ class Stage3LeaveAsThePickerEnds : public ::testing::TestWithParam<int> {};
 
 TEST_P(Stage3LeaveAsThePickerEnds, NextVisitStartsWithNoBandaid) {
     const int frames = GetParam();
-    GameRun run = play(std::string(kSettle) + lay(1, 2) + tapAt(canvas(kDesign[6])) + "frames " + std::to_string(frames) +
-                           "\nstart-scene Playarea3\nwait 2\ndump d\n",
+    GameRun run = play(std::string(kSettle) + lay(1, 2) + tapAt(canvas(kDesign[6])) + "frames " +
+                           std::to_string(frames) + "\nstart-scene Playarea3\nwait 2\ndump d\n",
                        onStage(1));
     ASSERT_EQ(run.status, 0) << run;
     std::optional<double> back;
@@ -207,8 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Picker, Stage3LeaveAsThePickerEnds, ::testing::Values(8
                          [](const auto& info) { return "frames" + std::to_string(info.param); });
 
 TEST(Stage3Picker, LeavingWhileItIsOpenAndComingBack) {
-    GameRun run = play(std::string(kSettle) + lay(4, 1) + "back\nwait 1\nexpect-scene Lvel_screen\nstart-scene Playarea3\n" +
-                           kSettle + "dump back\n" + lay(4, 2) + choose(7) + "dump d\n",
+    GameRun run = play(std::string(kSettle) + lay(4, 1) +
+                           "back\nwait 1\nexpect-scene Lvel_screen\nstart-scene Playarea3\n" + kSettle +
+                           "dump back\n" + lay(4, 2) + choose(7) + "dump d\n",
                        onStage(4));
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_TRUE(run.contains("log", "Tested OK")) << "the host's step back reached the picker";
@@ -233,8 +247,11 @@ TEST_P(Stage3Bandaid, EachInjuryIsDressedAndComesOffTenSecondsLater) {
     Json dressed = run.dump("dressed"), off = run.dump("off");
     for (int k = 1; k <= injuries(n); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(faceBandaid(dressed, n, k)["image"].string(), "bandaid_char_" + std::to_string(k + 1) + ".png");
-        Json injury = off.findImage(k == 1 ? "red_injury_1.png" : k == 2 ? (n == 1 || n == 3 ? "red_injury_2.png" : "red_injury_3.png") : "red_injury_3.png");
+        EXPECT_EQ(faceBandaid(dressed, n, k)["image"].string(),
+                  "bandaid_char_" + std::to_string(k + 1) + ".png");
+        Json injury = off.findImage(k == 1   ? "red_injury_1.png"
+                                    : k == 2 ? (n == 1 || n == 3 ? "red_injury_2.png" : "red_injury_3.png")
+                                             : "red_injury_3.png");
         EXPECT_TRUE(offScreen(injury)) << "the injury went with its band-aid";
     }
     EXPECT_EQ(countPlays(run, "band_aid_placed_on_body.m4a"), 1);
@@ -273,8 +290,9 @@ TEST(Stage3Bandaid, LaidAgainEachLayingComesOffTenSecondsAfterItsDressing) {
 }
 
 TEST(Stage3Bandaid, AStrokeThatMissesEveryInjuryOpensNoPicker) {
-    GameRun run = play(std::string(kSettle) + takeTool(1) + press(kFree, {{150, 150}, {170, 120}}) + "wait 0.5\ndump d\n",
-                       onStage(3));
+    GameRun run = play(
+        std::string(kSettle) + takeTool(1) + press(kFree, {{150, 150}, {170, 120}}) + "wait 0.5\ndump d\n",
+        onStage(3));
     ASSERT_EQ(run.status, 0) << run;
     Json d = run.dump("d");
     EXPECT_TRUE(pickers(d).empty());
@@ -305,20 +323,23 @@ TEST_P(Stage3Vacuum, BlowsEveryPieceAwayAndRewardsEachTimeAllAreCaught) {
     std::vector<Point> caughtAgain;
     for (const Point& p : dust) {
         const Point at = canvas(p), nozzle = canvas(180, 300);
-        caughtAgain.push_back({at.first + 200 + kW / 768 - nozzle.first, at.second + 200 + kH / 1024 - nozzle.second});
+        caughtAgain.push_back(
+            {at.first + 200 + kW / 768 - nozzle.first, at.second + 200 + kH / 1024 - nozzle.second});
     }
     caughtAgain.push_back(kFree);
-    std::string script = std::string(kSettle) + takeTool(2) + press(kFree, first) + "wait 0.5\ndump half\n" + takeTool(2) +
-                         press(kFree, {fingerForNozzle(dust.back()), kFree}) + "wait 1\ndump d\n" + takeTool(2) +
-                         press(kFree, {caughtAgain[0], kFree}) + "wait 1\ndump part\n" + takeTool(2) +
-                         press(kFree, caughtAgain) + "wait 1\ndump again\n";
+    std::string script = std::string(kSettle) + takeTool(2) + press(kFree, first) + "wait 0.5\ndump half\n" +
+                         takeTool(2) + press(kFree, {fingerForNozzle(dust.back()), kFree}) +
+                         "wait 1\ndump d\n" + takeTool(2) + press(kFree, {caughtAgain[0], kFree}) +
+                         "wait 1\ndump part\n" + takeTool(2) + press(kFree, caughtAgain) +
+                         "wait 1\ndump again\n";
     GameRun run = play(script, onStage(n));
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(rewards(run.dump("half")), 0) << "not before every piece is caught";
     Json d = run.dump("d");
     for (size_t i = 0; i < dust.size(); ++i) {
         Json piece = d.findImage("green_dust_" + std::to_string(i + 1) + ".png");
-        EXPECT_FALSE(nearPoint(position(piece), canvas(dust[i]), 5)) << "piece " << i + 1 << " was blown away";
+        EXPECT_FALSE(nearPoint(position(piece), canvas(dust[i]), 5))
+            << "piece " << i + 1 << " was blown away";
     }
     EXPECT_EQ(rewards(d), 1);
     EXPECT_EQ(rewards(run.dump("part")), 1) << "one piece caught again is not all of them";
@@ -333,10 +354,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, Stage3Vacuum, ::testing::Values(1, 2, 3, 4)
 // --- plucker ------------------------------------------------------------------------------------
 
 // Where the plucker grips hair 1 and 2 (layout units), per character.
-const Point kGrip[4][2] = {{{268, 885}, {290, 900}},
-                           {{77, 672}, {107, 675}},
-                           {{278, 865}, {295, 870}},
-                           {{67, 682}, {98, 668}}};
+const Point kGrip[4][2] = {
+    {{268, 885}, {290, 900}}, {{77, 672}, {107, 675}}, {{278, 865}, {295, 870}}, {{67, 682}, {98, 668}}};
 
 // The centre of nose hair h as the settled stage shows it (world points), found by a first run.
 Point hairCentre(int n, int h) {
@@ -359,17 +378,21 @@ TEST_P(Stage3Plucker, ClampsAcrossTheLiftAndPullsEachHairOutInThree) {
     const int n = GetParam();
     const Point hair1 = hairCentre(n, 1);
     std::string script = std::string(kSettle) + takeTool(3) + press(kFree, {fingerForGrip(hair1)}) +
-                         "wait 1.2\ndump clamped\n" + tapAt(kFree) + "wait 0.3\n" + pullThrice(n, 1) + "wait 1.2\ndump out\n";
+                         "wait 1.2\ndump clamped\n" + tapAt(kFree) + "wait 0.3\n" + pullThrice(n, 1) +
+                         "wait 1.2\ndump out\n";
     // The second hair, once the first is out (it lies under the first where they cross).
     const Point hair2 = hairCentre(n, 2);
-    script += takeTool(3) + press(kFree, {fingerForGrip(hair2)}) + "wait 1.2\n" + pullThrice(n, 2) + "wait 1.2\ndump done\n";
+    script += takeTool(3) + press(kFree, {fingerForGrip(hair2)}) + "wait 1.2\n" + pullThrice(n, 2) +
+              "wait 1.2\ndump done\n";
     GameRun run = play(script, onStage(n));
     ASSERT_EQ(run.status, 0) << run;
 
     Json clamped = run.dump("clamped");
-    EXPECT_EQ(clamped.findImage("Straight_Hair.png")["image"].string(), "Straight_Hair.png") << "hair 1 is held straight";
+    EXPECT_EQ(clamped.findImage("Straight_Hair.png")["image"].string(), "Straight_Hair.png")
+        << "hair 1 is held straight";
     Json plucker = clamped.findImage("plucker2.png");
-    EXPECT_TRUE(nearPoint(position(plucker), canvas(kGrip[n - 1][0]))) << "on its grip point, after the lift too";
+    EXPECT_TRUE(nearPoint(position(plucker), canvas(kGrip[n - 1][0])))
+        << "on its grip point, after the lift too";
     EXPECT_EQ(countPlays(run, "Plucker.m4a"), 6) << "a tap beside the plucker pulls nothing";
 
     Json out = run.dump("out");
@@ -392,11 +415,12 @@ TEST(Stage3Plucker, AFallingHairIsNotClampedAgain) {
     // follows the falling hair down (1000 layout units a second, from 0.2 s after the pull).
     std::vector<Point> sweep;
     const double fall = 1000 * kH / 1024 / 60;  // points a frame
-    for (int i = 0; i < 30; ++i) sweep.push_back(fingerForGrip({hair1.first, hair1.second - fall * (12 + i)}));
+    for (int i = 0; i < 30; ++i)
+        sweep.push_back(fingerForGrip({hair1.first, hair1.second - fall * (12 + i)}));
     const std::string tap = tapAt(canvas(kGrip[n - 1][0]));
-    GameRun run = play(std::string(kSettle) + takeTool(3) + press(kFree, {fingerForGrip(hair1)}) + "wait 1.2\n" + tap +
-                           "wait 0.2\n" + tap + "wait 0.2\n" + tap + "frames 7\n" + tapAt(toolButton(3)) +
-                           press(kFree, sweep) + "wait 1.2\ndump d\n",
+    GameRun run = play(std::string(kSettle) + takeTool(3) + press(kFree, {fingerForGrip(hair1)}) +
+                           "wait 1.2\n" + tap + "wait 0.2\n" + tap + "wait 0.2\n" + tap + "frames 7\n" +
+                           tapAt(toolButton(3)) + press(kFree, sweep) + "wait 1.2\ndump d\n",
                        onStage(n));
     ASSERT_EQ(run.status, 0) << run;
     Json d = run.dump("d");
@@ -425,10 +449,14 @@ TEST(Stage3Plucker, AnotherToolForgetsTheClampAndTheNextClampStartsAgain) {
 // The settings panel and the food button are shown and usable.
 bool panelUsable(const Json& dump) {
     Json panel = dump.findNode([](const Json& n) {
-        return n["class"].string() == "MenuPanel" && n.findImage("setting_home.png")["image"].string() == "setting_home.png";
+        return n["class"].string() == "MenuPanel" &&
+               n.findImage("setting_home.png")["image"].string() == "setting_home.png";
     });
-    Json food = dump.findNode([](const Json& n) { return n["type"].string() == "MenuItemImage" && n["image"].string() == "Food_Btn.png"; });
-    return panel["visible"].boolean() && panel["enabled"].boolean() && food["visible"].boolean() && food["enabled"].boolean();
+    Json food = dump.findNode([](const Json& n) {
+        return n["type"].string() == "MenuItemImage" && n["image"].string() == "Food_Btn.png";
+    });
+    return panel["visible"].boolean() && panel["enabled"].boolean() && food["visible"].boolean() &&
+           food["enabled"].boolean();
 }
 
 // Held or clamped on a hair, the plucker put away by the kit button gives the settings and the
@@ -459,11 +487,14 @@ TEST_P(Stage3Ice, FadesTheSwellingAwayAndRewardsOnce) {
     const int n = GetParam();
     const Point on = canvas(kSwelling[n - 1]);
     // Two strokes of 45 moves: half-way after the first, gone (83rd move) in the second.
-    GameRun run = play(std::string(kSettle) + takeTool(4) + press(kFree, repeated(on, 45)) + "wait 0.5\ndump half\n" +
-                           takeTool(4) + press(kFree, repeated(on, 45)) + "wait 1\ndump d\n",
-                       onStage(n));
+    GameRun run =
+        play(std::string(kSettle) + takeTool(4) + press(kFree, repeated(on, 45)) + "wait 0.5\ndump half\n" +
+                 takeTool(4) + press(kFree, repeated(on, 45)) + "wait 1\ndump d\n",
+             onStage(n));
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_EQ(run.dump("half").findImage(n == 2 || n == 4 ? "greenswelling.png" : "swelling.png")["opacity"].integer(),
+    EXPECT_EQ(run.dump("half")
+                  .findImage(n == 2 || n == 4 ? "greenswelling.png" : "swelling.png")["opacity"]
+                  .integer(),
               255 - 3 * 45);
     Json d = run.dump("d");
     Json swelling = d.findImage(n == 2 || n == 4 ? "greenswelling.png" : "swelling.png");
@@ -505,7 +536,8 @@ TEST(Stage3Treatment, TreatingEverythingOnCharacterThreeEarnsEveryReward) {
     const Point hair1 = hairCentre(n, 1), hair2 = hairCentre(n, 2);
     std::string s = kSettle;
     for (int k = 1; k <= 3; ++k) s += lay(n, k) + choose(k);
-    s += takeTool(2) + press(kFree, {fingerForNozzle(kDust[2][0]), fingerForNozzle(kDust[2][1]), kFree}) + "wait 0.5\n";
+    s += takeTool(2) + press(kFree, {fingerForNozzle(kDust[2][0]), fingerForNozzle(kDust[2][1]), kFree}) +
+         "wait 0.5\n";
     s += takeTool(3) + press(kFree, {fingerForGrip(hair1)}) + "wait 1.2\n" + pullThrice(n, 1) + "wait 0.5\n";
     s += takeTool(3) + press(kFree, {fingerForGrip(hair2)}) + "wait 1.2\n" + pullThrice(n, 2) + "wait 0.5\n";
     s += takeTool(4) + press(kFree, repeated(canvas(kSwelling[2]), 90)) + "wait 10\ndump d\n";

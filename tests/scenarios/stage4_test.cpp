@@ -63,7 +63,10 @@ int latherSum(const Json& dump) {
     return sum;
 }
 size_t particles(const Json& dump, const std::string& plist) {
-    return dump.findNodes([&](const Json& n) { return n["type"].string() == "ParticleSystem" && n["image"].string() == plist; })
+    return dump
+        .findNodes([&](const Json& n) {
+            return n["type"].string() == "ParticleSystem" && n["image"].string() == plist;
+        })
         .size();
 }
 size_t count(const GameRun& run, const std::string& kind, const std::string& detailPrefix) {
@@ -76,7 +79,7 @@ size_t count(const GameRun& run, const std::string& kind, const std::string& det
 
 struct RinseCase {
     const char* name;
-    int soapTimes;    // 0: no lather at all
+    int soapTimes;  // 0: no lather at all
     int rinseMoves;
 };
 
@@ -134,18 +137,18 @@ TEST(Stage4, SoapLathersFiveAMoveUpToFull) {
 
 struct AwayCase {
     int tool;
-    const char* loop;   // its loop sound, which must not play off the face
-    size_t rewards;     // reward particles its put-away makes
-    size_t cheers;      // "I look awesome.m4a"
+    const char* loop;  // its loop sound, which must not play off the face
+    size_t rewards;    // reward particles its put-away makes
+    size_t cheers;     // "I look awesome.m4a"
 };
 
 class OffTheFace : public ::testing::TestWithParam<AwayCase> {};
 
 TEST_P(OffTheFace, PutAwayRewards) {
     const AwayCase& c = GetParam();
-    GameRun run = play(toStage4() + take(c.tool) + stroke({kOffFace, {kOffFace.first, 20}, {290, 25}}) +
-                           "dump after\n",
-                       withCharacter(2));
+    GameRun run =
+        play(toStage4() + take(c.tool) + stroke({kOffFace, {kOffFace.first, 20}, {290, 25}}) + "dump after\n",
+             withCharacter(2));
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_FALSE(run.contains("sound", std::string("play ") + c.loop + "*")) << run;
     EXPECT_EQ(particles(run.dump("after"), "smile_particale.plist"), c.rewards);
@@ -160,9 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Stage4, OffTheFace,
 
 // A tool taken while the one before is still flying home puts that one away for good.
 TEST(Stage4, ATakenToolPutsAwayTheOneStillFlyingHome) {
-    GameRun run = play(toStage4() + take(1) + "down 0 150 200\nframes 1\nmove 0 160 210\nframes 1\nup 0 160 210\n" +
-                           tapAt(toolButton(3)) + "wait 1\ndump d\n",
-                       withCharacter(2));
+    GameRun run =
+        play(toStage4() + take(1) + "down 0 150 200\nframes 1\nmove 0 160 210\nframes 1\nup 0 160 210\n" +
+                 tapAt(toolButton(3)) + "wait 1\ndump d\n",
+             withCharacter(2));
     ASSERT_EQ(run.status, 0) << run;
     const Json soap = run.dump("d").findImage("soap.png");
     EXPECT_GT(soap["world"][0].number(), 1000) << soap;
@@ -181,8 +185,9 @@ TEST(Stage4, ShowerWetsThreeAMoveUntilDropOneReachesTwoHundred) {
         SCOPED_TRACE(c.moves);
         std::string moves;
         for (int i = 0; i < c.moves; ++i) moves += "move 0 " + at(kRinseAt) + "\nframes 1\n";
-        GameRun run = play(toStage4() + take(2) + "down 0 " + at(kRinseAt) + "\nframes 1\n" + moves + "dump wet\n",
-                           withCharacter(2));
+        GameRun run =
+            play(toStage4() + take(2) + "down 0 " + at(kRinseAt) + "\nframes 1\n" + moves + "dump wet\n",
+                 withCharacter(2));
         ASSERT_EQ(run.status, 0) << run;
         const std::vector<Json> drops = images(run.dump("wet"), "water_drop.png");
         ASSERT_EQ(drops.size(), 10u);
@@ -208,8 +213,9 @@ TEST(Stage4, TowelTakesDropsAwayUntilTheShowerIsTakenAgain) {
     }
     ASSERT_EQ(path.size(), 9u);
 
-    GameRun run = play(wet + stroke(path) + "dump wiped\n" + take(1) + "dump soaped\n" + take(2) + "dump showered\n",
-                       withCharacter(2));
+    GameRun run =
+        play(wet + stroke(path) + "dump wiped\n" + take(1) + "dump soaped\n" + take(2) + "dump showered\n",
+             withCharacter(2));
     ASSERT_EQ(run.status, 0) << run;
     auto onFace = [](const Json& d) { return d["world"][0].number() < 1000; };
     for (const Json& d : images(run.dump("wiped"), "water_drop.png")) EXPECT_FALSE(onFace(d)) << d;
@@ -230,9 +236,9 @@ TEST(Stage4, TowelTakesDropsAwayUntilTheShowerIsTakenAgain) {
 // --- steam -----------------------------------------------------------------------------------------
 
 TEST(Stage4, SteamWipesAllLatherWhenTakenAndCheersEveryStroke) {
-    GameRun run = play(toStage4() + take(1) + stroke(sweep(1)) + "dump lathered\n" + take(4) + "dump steam\n" +
-                           stroke(hold({150, 200}, 10)) + "dump one\n" + take(4) + stroke({kOffFace, {290, 25}}) +
-                           "dump two\n",
+    GameRun run = play(toStage4() + take(1) + stroke(sweep(1)) + "dump lathered\n" + take(4) +
+                           "dump steam\n" + stroke(hold({150, 200}, 10)) + "dump one\n" + take(4) +
+                           stroke({kOffFace, {290, 25}}) + "dump two\n",
                        withCharacter(2));
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_GT(latherSum(run.dump("lathered")), 0);
@@ -249,9 +255,10 @@ TEST(Stage4, SteamWipesAllLatherWhenTakenAndCheersEveryStroke) {
 TEST(Stage4, LayersGoOnBreathingAfterAStroke) {
     // At 2 s the face is still the normal one of the build, so the touch's end brings the parts
     // back and gives the layers their new breath: 1 s to 1.0, then 1 s to 1.01.
-    GameRun run = play("wait 2\ndown 0 150 200\nframes 1\nmove 0 160 210\nframes 1\nup 0 160 210\nframes 1\n"
-                       "wait 1.5\ndump a\nwait 0.5\ndump b\n",
-                       withCharacter(1));
+    GameRun run = play(
+        "wait 2\ndown 0 150 200\nframes 1\nmove 0 160 210\nframes 1\nup 0 160 210\nframes 1\n"
+        "wait 1.5\ndump a\nwait 0.5\ndump b\n",
+        withCharacter(1));
     ASSERT_EQ(run.status, 0) << run;
     // The body, face, hair and front layers' scales, in that order.
     auto layers = [](const Json& dump) {
@@ -278,8 +285,9 @@ TEST(Stage4, NextOpensTheHighFiveAndPreviousStageThree) {
         const char* transition;
         const char* scene;
     };
-    const Case cases[] = {{offset(250, 345), "ProgressRadialClockwise 0.5 give_me_high_five", "give_me_high_five"},
-                          {offset(250, 230), "SlideInLeft 0.8 Playarea3", "Playarea3"}};
+    const Case cases[] = {
+        {offset(250, 345), "ProgressRadialClockwise 0.5 give_me_high_five", "give_me_high_five"},
+        {offset(250, 230), "SlideInLeft 0.8 Playarea3", "Playarea3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         GameRun run = play(toStage4() + tapAt(c.button) + "wait 1.5\n", withCharacter(3));
@@ -292,10 +300,11 @@ TEST(Stage4, NextOpensTheHighFiveAndPreviousStageThree) {
 TEST(Stage4, ComingBackFromTheHighFiveStartsWithTheFullMask) {
     // Rinse part of the mask off, go on to the high five, and come back by its previous button
     // (which stands where next stands here).
-    GameRun run = play(toStage4() + take(1) + stroke(sweep(2)) + take(2) + stroke(hold(kRinseAt, 60)) +
-                           "dump washed\n" + tapAt(offset(250, 345)) + "wait 1.5\nexpect-scene give_me_high_five\n" +
-                           tapAt(offset(250, 345)) + "wait 2\nexpect-scene Playarea4\ndump back\n",
-                       withCharacter(2));
+    GameRun run =
+        play(toStage4() + take(1) + stroke(sweep(2)) + take(2) + stroke(hold(kRinseAt, 60)) +
+                 "dump washed\n" + tapAt(offset(250, 345)) + "wait 1.5\nexpect-scene give_me_high_five\n" +
+                 tapAt(offset(250, 345)) + "wait 2\nexpect-scene Playarea4\ndump back\n",
+             withCharacter(2));
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_LT(mask(run.dump("washed")), 255);
     EXPECT_EQ(mask(run.dump("back")), 255);

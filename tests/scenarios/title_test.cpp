@@ -14,18 +14,75 @@ using scenario::play;
 namespace {
 
 const char* const kEffects[] = {
-    "aah its soothing now.m4a", "Aauch.m4a", "ahnn.m4a", "band_aid_placed_on_body.m4a", "Belch 2.m4a",
-    "Belch.m4a", "BG.m4a", "Brush.m4a", "burger.m4a", "button_pressed.m4a", "Cheese.m4a", "chicken.m4a",
-    "Chilli.m4a", "choclatey donuts.m4a", "Choose out colourful band aid.m4a", "Choose Your character.m4a",
-    "Confused.m4a", "Cookies.m4a", "Cotton.m4a", "double eye blink.m4a", "Drops.m4a", "dryer_sound.m4a",
-    "Eating .m4a", "Eye Blink.m4a", "Female.m4a", "Flying Be.m4a", "Food.m4a", "Frog.m4a",
-    "Mellowtusk_title.m4a", "germ.m4a", "Give me high five.m4a", "Gurgelling.m4a", "Happy.m4a", "hit.m4a",
-    "hotdog yummy.m4a", "Huuu.m4a", "I look awesome.m4a", "I need a help.m4a", "ICE.m4a", "Its Cool.m4a",
-    "Laser.m4a", "Medical Box.m4a", "Menu coming from up.m4a", "Normal.m4a", "Ohh.m4a",
-    "ohhh its painful.m4a", "Ohhohh.m4a", "Ohoo Where should I go.m4a", "oi.m4a", "Particle.m4a",
-    "pimple.m4a", "Plucker.m4a", "SAD.m4a", "Shower.m4a", "SIP.m4a", "Small germ.m4a", "Soap.m4a",
-    "Spitting.m4a", "Spray.m4a", "Steam.m4a", "Swallow.m4a", "tired.m4a", "Towel Rub 2.m4a", "Vaccume.m4a",
-    "Water.m4a", "whale.m4a", "What a bad day today .m4a", "wow sweet cake.m4a", "Yummy Pastery.m4a",
+    "aah its soothing now.m4a",
+    "Aauch.m4a",
+    "ahnn.m4a",
+    "band_aid_placed_on_body.m4a",
+    "Belch 2.m4a",
+    "Belch.m4a",
+    "BG.m4a",
+    "Brush.m4a",
+    "burger.m4a",
+    "button_pressed.m4a",
+    "Cheese.m4a",
+    "chicken.m4a",
+    "Chilli.m4a",
+    "choclatey donuts.m4a",
+    "Choose out colourful band aid.m4a",
+    "Choose Your character.m4a",
+    "Confused.m4a",
+    "Cookies.m4a",
+    "Cotton.m4a",
+    "double eye blink.m4a",
+    "Drops.m4a",
+    "dryer_sound.m4a",
+    "Eating .m4a",
+    "Eye Blink.m4a",
+    "Female.m4a",
+    "Flying Be.m4a",
+    "Food.m4a",
+    "Frog.m4a",
+    "Mellowtusk_title.m4a",
+    "germ.m4a",
+    "Give me high five.m4a",
+    "Gurgelling.m4a",
+    "Happy.m4a",
+    "hit.m4a",
+    "hotdog yummy.m4a",
+    "Huuu.m4a",
+    "I look awesome.m4a",
+    "I need a help.m4a",
+    "ICE.m4a",
+    "Its Cool.m4a",
+    "Laser.m4a",
+    "Medical Box.m4a",
+    "Menu coming from up.m4a",
+    "Normal.m4a",
+    "Ohh.m4a",
+    "ohhh its painful.m4a",
+    "Ohhohh.m4a",
+    "Ohoo Where should I go.m4a",
+    "oi.m4a",
+    "Particle.m4a",
+    "pimple.m4a",
+    "Plucker.m4a",
+    "SAD.m4a",
+    "Shower.m4a",
+    "SIP.m4a",
+    "Small germ.m4a",
+    "Soap.m4a",
+    "Spitting.m4a",
+    "Spray.m4a",
+    "Steam.m4a",
+    "Swallow.m4a",
+    "tired.m4a",
+    "Towel Rub 2.m4a",
+    "Vaccume.m4a",
+    "Water.m4a",
+    "whale.m4a",
+    "What a bad day today .m4a",
+    "wow sweet cake.m4a",
+    "Yummy Pastery.m4a",
 };
 
 int countPlays(const GameRun& run, const std::string& clip) {
@@ -93,25 +150,26 @@ TEST_P(TitleLanguage, ShowsTheTitleImageOfTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TitleLanguage,
-    ::testing::Values(LanguageCase{"english", {"--lang", "en"}, "MELLOWTUSK.png"},
-                      LanguageCase{"french", {"--lang", "fr"}, "French.png"},
-                      LanguageCase{"spanish", {"--lang", "es"}, "spanish.png"},
-                      LanguageCase{"russian", {"--lang", "ru"}, "Russian.png"},
-                      LanguageCase{"japanese", {"--lang", "ja"}, "Japanese.png"},
-                      LanguageCase{"italian_has_none", {"--lang", "it"}, "MELLOWTUSK.png"},
-                      LanguageCase{"arabic_only_by_hand", {"--lang", "ar"}, "MELLOWTUSK.png"},
-                      LanguageCase{"manual_arabic_wins",
-                                   {"--lang", "ru", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=8"},
-                                   "arabik.png"},
-                      LanguageCase{"manual_tag_4_is_russian",
-                                   {"--lang", "en", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=4"},
-                                   "Russian.png"},
-                      LanguageCase{"manual_off_ignores_tag",
-                                   {"--lang", "fr", "--set", "IsSeTLanguageManually=0", "--set", "LanguageTag=8"},
-                                   "French.png"},
-                      LanguageCase{"large_tag_falls_to_system",
-                                   {"--lang", "es", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=11"},
-                                   "spanish.png"}),
+    ::testing::Values(
+        LanguageCase{"english", {"--lang", "en"}, "MELLOWTUSK.png"},
+        LanguageCase{"french", {"--lang", "fr"}, "French.png"},
+        LanguageCase{"spanish", {"--lang", "es"}, "spanish.png"},
+        LanguageCase{"russian", {"--lang", "ru"}, "Russian.png"},
+        LanguageCase{"japanese", {"--lang", "ja"}, "Japanese.png"},
+        LanguageCase{"italian_has_none", {"--lang", "it"}, "MELLOWTUSK.png"},
+        LanguageCase{"arabic_only_by_hand", {"--lang", "ar"}, "MELLOWTUSK.png"},
+        LanguageCase{"manual_arabic_wins",
+                     {"--lang", "ru", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=8"},
+                     "arabik.png"},
+        LanguageCase{"manual_tag_4_is_russian",
+                     {"--lang", "en", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=4"},
+                     "Russian.png"},
+        LanguageCase{"manual_off_ignores_tag",
+                     {"--lang", "fr", "--set", "IsSeTLanguageManually=0", "--set", "LanguageTag=8"},
+                     "French.png"},
+        LanguageCase{"large_tag_falls_to_system",
+                     {"--lang", "es", "--set", "IsSeTLanguageManually=1", "--set", "LanguageTag=11"},
+                     "spanish.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Title, LanguageQueryLogsTheStoredTag) {
@@ -160,7 +218,9 @@ TEST(Title, SoundToggleSwitchesImageAndVolumes) {
     GameRun run = play("wait 3.5\ntap 158 23\nwait 0.5\ndump off\ntap 158 23\nwait 0.5\ndump on\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_TRUE(run.dump("off").findImage("SOUND-OFF.png")) << run.dump("off");
-    EXPECT_TRUE(run.inOrder({{"volume", "music 0.00"}, {"volume", "effects 0.00"}, {"volume", "music 1.00"},
+    EXPECT_TRUE(run.inOrder({{"volume", "music 0.00"},
+                             {"volume", "effects 0.00"},
+                             {"volume", "music 1.00"},
                              {"volume", "effects 1.00"}}));
     EXPECT_TRUE(run.dump("on").findImage("SOUND-ON.png"));
 }
@@ -177,7 +237,9 @@ TEST(Title, TitleTapsWithinTheLockPlayTheClipOnce) {
 TEST(Title, IdleCycleWobblesMoreShopThenSound) {
     GameRun run = play("wait 4.9\ndump a\nwait 0.2\ndump b\nwait 5\ndump c\nwait 5\ndump d\n");
     ASSERT_EQ(run.status, 0) << run;
-    auto actions = [&](const char* dump, const char* image) { return run.dump(dump).findImage(image)["actions"].integer(); };
+    auto actions = [&](const char* dump, const char* image) {
+        return run.dump(dump).findImage(image)["actions"].integer();
+    };
     EXPECT_EQ(actions("a", "MORE.png"), 0);
     EXPECT_EQ(actions("b", "MORE.png"), 1);
     EXPECT_EQ(actions("c", "SHOP.png"), 1);
@@ -188,12 +250,15 @@ TEST(Title, IdleCycleWobblesMoreShopThenSound) {
 TEST(Title, BackKeyLogsAroundTheHostCall) {
     GameRun with = play("wait 1\nback\nframes 2\n", {"--host-back", "ignore"});
     ASSERT_EQ(with.status, 0) << with;
-    EXPECT_TRUE(with.inOrder({{"sound", "stop-all"}, {"log", "Open Web View......"}, {"host", "getInstance"},
+    EXPECT_TRUE(with.inOrder({{"sound", "stop-all"},
+                              {"log", "Open Web View......"},
+                              {"host", "getInstance"},
                               {"log", "Back Key Click"}}));
-    GameRun without = play("wait 1\nback\nframes 2\n", {"--host-back", "ignore", "--host-without", "getInstance"});
+    GameRun without =
+        play("wait 1\nback\nframes 2\n", {"--host-back", "ignore", "--host-without", "getInstance"});
     ASSERT_EQ(without.status, 0) << without;
-    EXPECT_TRUE(without.inOrder({{"log", "Open Web View......"}, {"host", "missing getInstance"},
-                                 {"log", "Back Key Click"}}));
+    EXPECT_TRUE(without.inOrder(
+        {{"log", "Open Web View......"}, {"host", "missing getInstance"}, {"log", "Back Key Click"}}));
 }
 
 TEST(Title, BackWithTheSteppingHostFinishesTheApp) {
@@ -205,7 +270,8 @@ TEST(Title, BackWithTheSteppingHostFinishesTheApp) {
 
 TEST(Title, ChangeLabelSelectorIsIgnored) {
     GameRun run = play(
-        "wait 1\nhost {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\nwait 1\n"
+        "wait 1\nhost {\"calling_method_name\":\"ChangeLabelSelector\",\"calling_method_params\":\"\"}\nwait "
+        "1\n"
         "expect-scene HelloWorld\n");
     ASSERT_EQ(run.status, 0) << run;
     EXPECT_FALSE(run.contains("log", "Tested OK"));
@@ -234,8 +300,11 @@ TEST_P(Lifecycle, BackgroundSilencesForegroundRestoresBySoundSwitch) {
     script += "background\nwait 1\nforeground\nwait 1\n";
     GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run;
-    std::vector<std::pair<std::string, std::string>> want{
-        {"music", "pause"}, {"sound", "pause-all"}, {"volume", "music 0.00"}, {"music", "resume"}, {"sound", "resume-all"}};
+    std::vector<std::pair<std::string, std::string>> want{{"music", "pause"},
+                                                          {"sound", "pause-all"},
+                                                          {"volume", "music 0.00"},
+                                                          {"music", "resume"},
+                                                          {"sound", "resume-all"}};
     want.insert(want.end(), c.after.begin(), c.after.end());
     EXPECT_TRUE(run.inOrder(want)) << run;
     int bgPlays = 0;
@@ -244,7 +313,10 @@ TEST_P(Lifecycle, BackgroundSilencesForegroundRestoresBySoundSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Lifecycle,
-                         ::testing::Values(LifecycleCase{"sound_on", false, {{"music", "play BG.m4a loop"}, {"volume", "music 1.00"}}},
+                         ::testing::Values(LifecycleCase{"sound_on",
+                                                         false,
+                                                         {{"music", "play BG.m4a loop"},
+                                                          {"volume", "music 1.00"}}},
                                            LifecycleCase{"sound_off", true, {{"volume", "music 0.00"}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -263,7 +335,8 @@ namespace {
 std::pair<int, int> pngSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G')
+        return {0, 0};
     auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
     return {be(16), be(20)};
 }

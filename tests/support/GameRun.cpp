@@ -480,7 +480,8 @@ std::string route(const std::string& scene, int character) {
             }
             commands.insert(commands.end(), earlier->second.begin(), earlier->second.end());
         }
-        if (name == "Lvel_screen") commands.insert(commands.end(), turns[character].begin(), turns[character].end());
+        if (name == "Lvel_screen")
+            commands.insert(commands.end(), turns[character].begin(), turns[character].end());
         routes[name] = commands;
         if (name != scene) continue;
         std::string script;

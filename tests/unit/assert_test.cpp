@@ -1,10 +1,11 @@
 // A failed engine check reaches the installed handler with where and why, and the process ends
 // even when the handler returns.
+#include "sprig/Assert.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "sprig/Assert.h"
 #include "sprig/Node.h"
 
 namespace {

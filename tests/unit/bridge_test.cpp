@@ -67,7 +67,10 @@ TEST(MessageBridgeTest, AFloodRunsEachHandlerOnceAFrame) {
     const Flood floods[] = {
         {"the same text", 100000, [](int) { return std::string("{\"calling_method_name\": \"Ping\"}"); }},
         {"texts that differ", int(MessageBridge::kMaxQueued) - 1,
-         [](int i) { return "{\"calling_method_name\": \"Ping\", \"calling_method_params\": " + std::to_string(i) + "}"; }},
+         [](int i) {
+             return "{\"calling_method_name\": \"Ping\", \"calling_method_params\": " + std::to_string(i) +
+                    "}";
+         }},
     };
     for (const Flood& f : floods) {
         r->calls = r->pongs = 0;

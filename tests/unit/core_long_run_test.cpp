@@ -70,10 +70,13 @@ struct ActionShape {
 
 const ActionShape kShapes[] = {
     {"forever",
-     [](float p, CallLambda* mark) { return RepeatForever::create(Sequence::create(DelayTime::create(p), mark, nullptr)); }},
+     [](float p, CallLambda* mark) {
+         return RepeatForever::create(Sequence::create(DelayTime::create(p), mark, nullptr));
+     }},
     {"counted",
      [](float p, CallLambda* mark) {
-         return Repeat::create(Sequence::create(DelayTime::create(p), mark, nullptr), int(kLongRun / framesPerPeriod(p)));
+         return Repeat::create(Sequence::create(DelayTime::create(p), mark, nullptr),
+                               int(kLongRun / framesPerPeriod(p)));
      }},
 };
 
@@ -97,8 +100,9 @@ TEST(LongRunAction, ADelayAsLongAsTheRunEndsOnItsLastFrame) {
     RefPtr<Node> node = Node::create();
     uint64_t frame = 0, fired = 0;
     const float hours = float(kLongRun) / 60;
-    manager.addAction(Sequence::create(DelayTime::create(hours), CallLambda::create([&] { fired = frame; }), nullptr),
-                      node, false);
+    manager.addAction(
+        Sequence::create(DelayTime::create(hours), CallLambda::create([&] { fired = frame; }), nullptr), node,
+        false);
     for (frame = 1; frame <= kLongRun + 10; ++frame) manager.update(kStep, frame);
     EXPECT_EQ(fired, kLongRun);
 }

@@ -66,12 +66,13 @@ TEST_P(TimerFirings, FireOnTheExpectedFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimerFirings,
-    ::testing::Values(TimerCase{"every_frame", 0, Node::kRepeatForever, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-                      TimerCase{"interval_3", 3.0f / 60, Node::kRepeatForever, 0, {3, 6, 9, 12}},
-                      TimerCase{"delay_then_interval", 4.0f / 60, 2, 2.0f / 60, {2, 6, 10}},
-                      TimerCase{"once_after_delay", 0, 0, 5.0f / 60, {5}},
-                      // A second of 1/60 s frames reaches a 0.1 s deadline on frame 6, not 7.
-                      TimerCase{"decimal_deadline", 0.1f, 1, 0, {6, 12}}),
+    ::testing::Values(
+        TimerCase{"every_frame", 0, Node::kRepeatForever, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        TimerCase{"interval_3", 3.0f / 60, Node::kRepeatForever, 0, {3, 6, 9, 12}},
+        TimerCase{"delay_then_interval", 4.0f / 60, 2, 2.0f / 60, {2, 6, 10}},
+        TimerCase{"once_after_delay", 0, 0, 5.0f / 60, {5}},
+        // A second of 1/60 s frames reaches a 0.1 s deadline on frame 6, not 7.
+        TimerCase{"decimal_deadline", 0.1f, 1, 0, {6, 12}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SchedulerTest, SchedulingAgainOnlyUpdatesTheInterval) {

@@ -29,8 +29,12 @@ struct Targeted : TargetedTouchDelegate {
 struct Standard : StandardTouchDelegate {
     std::string name;
     explicit Standard(std::string n) : name(std::move(n)) {}
-    void touchesBegan(const TouchSet& s, TouchEvent*) override { g_trace += name + "B" + std::to_string(s.size()) + " "; }
-    void touchesEnded(const TouchSet& s, TouchEvent*) override { g_trace += name + "E" + std::to_string(s.size()) + " "; }
+    void touchesBegan(const TouchSet& s, TouchEvent*) override {
+        g_trace += name + "B" + std::to_string(s.size()) + " ";
+    }
+    void touchesEnded(const TouchSet& s, TouchEvent*) override {
+        g_trace += name + "E" + std::to_string(s.size()) + " ";
+    }
 };
 
 class TouchOrder : public ::testing::Test {

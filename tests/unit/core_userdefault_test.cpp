@@ -30,7 +30,9 @@ protected:
         fs::remove_all(dir);
     }
     void write(const std::string& text) { write(file, text); }
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     std::string read() {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -147,7 +149,8 @@ TEST_F(UserDefaultTest, ValuesTheGameDoesNotReadSurviveEveryWrite) {
         const std::string now = read();
         for (const Kept& k : kept)
             EXPECT_NE(now.find(std::string(k.key) + ": " + k.value), std::string::npos)
-                << k.key << " lost in write " << round + 1 << ":\n" << now;
+                << k.key << " lost in write " << round + 1 << ":\n"
+                << now;
         EXPECT_EQ(u.integerForKey("LanguageTag"), 4 + round);
         EXPECT_EQ(u.stringForKey("name"), std::string("a\0b", 3));
     }

@@ -182,9 +182,8 @@ int s_hookFramesEnded = -1;  // what the frame-end hook saw of the device
 
 TEST_F(RenderBatcher, AFrameEndsOnceWhenItsOutermostTargetEnds) {
     const Renderer::FrameEndHook before = Renderer::frameEndHook();
-    Renderer::setFrameEndHook([](Renderer& r) {
-        s_hookFramesEnded = static_cast<FakeDevice&>(r.device()).framesEnded;
-    });
+    Renderer::setFrameEndHook(
+        [](Renderer& r) { s_hookFramesEnded = static_cast<FakeDevice&>(r.device()).framesEnded; });
     for (int frame = 1; frame <= 2; ++frame) {
         SCOPED_TRACE(frame);
         renderer->beginTarget(0, 0, 0, 320, 480, 320, 480);

@@ -184,9 +184,10 @@ TEST_F(RenderGles, ChosenBlendFactorsApplyToAlphaToo) {
         Px want;
     };
     const BlendFunc eraser{BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA};
-    for (const Case& c : {Case{"opaque eraser", eraser, {0, 0, 255, 255}, {0, 0, 0, 0}},
-                          Case{"half eraser", eraser, {0, 0, 128, 128}, {0, 127, 0, 127}},
-                          Case{"paint over paint", BlendFunc::premultiplied(), {128, 0, 0, 128}, {128, 127, 0, 255}}}) {
+    for (const Case& c :
+         {Case{"opaque eraser", eraser, {0, 0, 255, 255}, {0, 0, 0, 0}},
+          Case{"half eraser", eraser, {0, 0, 128, 128}, {0, 127, 0, 127}},
+          Case{"paint over paint", BlendFunc::premultiplied(), {128, 0, 0, 128}, {128, 127, 0, 255}}}) {
         expectNear(drawnOver(target, {0, 1, 0, 1}, c.blend, c.c), c.want, c.name);
     }
     renderer->device().destroyTarget(target);

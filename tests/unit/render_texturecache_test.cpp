@@ -143,8 +143,8 @@ struct Loaded {
 TEST_F(PictureCache, DecodingAheadReturnsAndReportsWhatADecodeOnTheSpotDoes) {
     for (int i = 0; i < 6; ++i) picture("p" + std::to_string(i) + ".png", 40 + i * 7, 30 + i, i);
     std::ofstream(dir / "broken.png") << "\x89PNG\r\n\x1a\n but nothing after";
-    const std::vector<std::string> names = {"p0.png", "p1.png", "broken.png", "absent.png", "p2.png",
-                                            "p3.png", "p4.png", "p5.png"};
+    const std::vector<std::string> names = {"p0.png", "p1.png", "broken.png", "absent.png",
+                                            "p2.png", "p3.png", "p4.png",     "p5.png"};
 
     auto pass = [&](bool ahead, bool lateHalf) {
         cache().removeAllTextures();

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-
-#include <cstdlib>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -24,9 +24,9 @@ protected:
         for (const char* f : {"RobotoCondensed-Italic.ttf", "debussy.ttf"})
             fs::copy_file(fs::path(MT_ASSET_DIR) / f, dir / f);
         std::ofstream(dir / "fonts.list") << "# a comment\n"
-                                            "font\tRobotoCondensed-Italic.ttf\t0\tRoboto Condensed\tRoboto\n"
-                                            "font\tdebussy.ttf\t0\tDebussy\n"
-                                            "match\tFriendly\tdebussy.ttf\t0\n";
+                                             "font\tRobotoCondensed-Italic.ttf\t0\tRoboto Condensed\tRoboto\n"
+                                             "font\tdebussy.ttf\t0\tDebussy\n"
+                                             "match\tFriendly\tdebussy.ttf\t0\n";
         ::setenv("SPRIG_FONT_LIST", (dir / "fonts.list").c_str(), 1);
         config = FcInitLoadConfigAndFonts();
         ASSERT_NE(config, nullptr);
@@ -57,9 +57,9 @@ TEST_F(FontList, FamiliesMatchTheirFaceAndAnythingElseTheFirstFont) {
         const char* family;
         const char* file;
     } cases[] = {
-        {"Friendly", "debussy.ttf"},                // a match line
-        {"debussy", "debussy.ttf"},                 // a face's own family, in any case
-        {"Roboto", "RobotoCondensed-Italic.ttf"},   // a face's second family
+        {"Friendly", "debussy.ttf"},                     // a match line
+        {"debussy", "debussy.ttf"},                      // a face's own family, in any case
+        {"Roboto", "RobotoCondensed-Italic.ttf"},        // a face's second family
         {"Nowhere Sans", "RobotoCondensed-Italic.ttf"},  // no such family: the first of the order
     };
     for (const auto& c : cases) EXPECT_EQ(matchFile(c.family), c.file) << c.family;

@@ -80,14 +80,16 @@ std::string encodeSound(const std::string& path, const std::vector<float>& sampl
     AVStream* st = avformat_new_stream(fmt.get(), nullptr);
     if (!st) return "cannot add stream";
     st->time_base = enc->time_base;
-    if ((rc = avcodec_parameters_from_context(st->codecpar, enc.get())) < 0) return "codec parameters: " + avErr(rc);
+    if ((rc = avcodec_parameters_from_context(st->codecpar, enc.get())) < 0)
+        return "codec parameters: " + avErr(rc);
 
-    if ((rc = avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return "cannot open output: " + avErr(rc);
+    if ((rc = avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return "cannot open output: " + avErr(rc);
     if ((rc = avformat_write_header(fmt.get(), nullptr)) < 0) return "cannot write header: " + avErr(rc);
 
     SwrContext* rawSwr = nullptr;
-    rc = swr_alloc_set_opts2(&rawSwr, &enc->ch_layout, enc->sample_fmt, rate, &mono, AV_SAMPLE_FMT_FLT, rate, 0,
-                             nullptr);
+    rc = swr_alloc_set_opts2(&rawSwr, &enc->ch_layout, enc->sample_fmt, rate, &mono, AV_SAMPLE_FMT_FLT, rate,
+                             0, nullptr);
     std::unique_ptr<SwrContext, SwrCloser> swr(rawSwr);
     if (rc < 0 || !swr || (rc = swr_init(swr.get())) < 0) return "cannot set up resampler: " + avErr(rc);
 

@@ -1,8 +1,8 @@
 // The patients' bodies and heads: torso and scrubs, face, face overlay and hair.
-#include "CharacterLook.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "CharacterLook.h"
 
 namespace assetgen::character {
 
@@ -92,7 +92,8 @@ void paintBody(cairo_t* cr, int ch) {
     cairo_fill(cr);
     // Tusk beside the mouth.
     cairo_move_to(cr, L.lips.x + 95, L.lips.y + 40);
-    cairo_curve_to(cr, L.lips.x + 120, L.lips.y - 20, L.lips.x + 100, L.lips.y - 70, L.lips.x + 60, L.lips.y - 90);
+    cairo_curve_to(cr, L.lips.x + 120, L.lips.y - 20, L.lips.x + 100, L.lips.y - 70, L.lips.x + 60,
+                   L.lips.y - 90);
     cairo_curve_to(cr, L.lips.x + 75, L.lips.y - 40, L.lips.x + 70, L.lips.y, L.lips.x + 60, L.lips.y + 40);
     cairo_close_path(cr);
     fillOutlined(cr, hex(0xfffbea), 6, &L.outline);
@@ -103,10 +104,14 @@ void paintBody(cairo_t* cr, int ch) {
         double t = 0.2 + k * 0.12;
         double mt = 1 - t;
         const P* q = L.trunk;
-        double x = mt * mt * mt * q[0].x + 3 * mt * mt * t * q[1].x + 3 * mt * t * t * q[2].x + t * t * t * q[3].x;
-        double y = mt * mt * mt * q[0].y + 3 * mt * mt * t * q[1].y + 3 * mt * t * t * q[2].y + t * t * t * q[3].y;
-        double dx = 3 * mt * mt * (q[1].x - q[0].x) + 6 * mt * t * (q[2].x - q[1].x) + 3 * t * t * (q[3].x - q[2].x);
-        double dy = 3 * mt * mt * (q[1].y - q[0].y) + 6 * mt * t * (q[2].y - q[1].y) + 3 * t * t * (q[3].y - q[2].y);
+        double x =
+            mt * mt * mt * q[0].x + 3 * mt * mt * t * q[1].x + 3 * mt * t * t * q[2].x + t * t * t * q[3].x;
+        double y =
+            mt * mt * mt * q[0].y + 3 * mt * mt * t * q[1].y + 3 * mt * t * t * q[2].y + t * t * t * q[3].y;
+        double dx =
+            3 * mt * mt * (q[1].x - q[0].x) + 6 * mt * t * (q[2].x - q[1].x) + 3 * t * t * (q[3].x - q[2].x);
+        double dy =
+            3 * mt * mt * (q[1].y - q[0].y) + 6 * mt * t * (q[2].y - q[1].y) + 3 * t * t * (q[3].y - q[2].y);
         double n = std::hypot(dx, dy);
         double nx = -dy / n, ny = dx / n;
         cairo_move_to(cr, x + nx * 28, y + ny * 28);
@@ -178,7 +183,8 @@ void paintFace(cairo_t* cr, int ch) {
     glossHighlight(cr, L.head.x + 40, L.head.y + L.headRy - 60, 110, 35, 0.35);
     P w = L.whiteR;
     cairo_move_to(cr, w.x - 50, w.y + L.eyeRy + 30);
-    cairo_curve_to(cr, w.x - 20, w.y + L.eyeRy + 55, w.x + 30, w.y + L.eyeRy + 55, w.x + 55, w.y + L.eyeRy + 30);
+    cairo_curve_to(cr, w.x - 20, w.y + L.eyeRy + 55, w.x + 30, w.y + L.eyeRy + 55, w.x + 55,
+                   w.y + L.eyeRy + 30);
     setColor(cr, L.outline);
     cairo_set_line_width(cr, 12);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -241,8 +247,10 @@ void paintHair(cairo_t* cr, int ch) {
             cairo_close_path(cr);
             fillOutlinedSoft(cr, L.hairColor, 8, top + 60, top - 130);
             cairo_move_to(cr, L.head.x + 225, top - 120);
-            cairo_curve_to(cr, L.head.x + 360, top - 110, L.head.x + 400, top - 330, L.head.x + 330, top - 420);
-            cairo_curve_to(cr, L.head.x + 350, top - 320, L.head.x + 300, top - 220, L.head.x + 235, top - 200);
+            cairo_curve_to(cr, L.head.x + 360, top - 110, L.head.x + 400, top - 330, L.head.x + 330,
+                           top - 420);
+            cairo_curve_to(cr, L.head.x + 350, top - 320, L.head.x + 300, top - 220, L.head.x + 235,
+                           top - 200);
             cairo_close_path(cr);
             fillOutlinedSoft(cr, L.hairColor, 8, top - 100, top - 420);
             break;

@@ -1,8 +1,8 @@
 // The patients' eyes: whites, balls and the lids' blinking frames.
-#include "CharacterLook.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "CharacterLook.h"
 
 namespace assetgen::character {
 
@@ -44,8 +44,8 @@ void paintLid(cairo_t* cr, int ch, bool left, int frame) {
     P w = eyeWhite(L, left);
     double rx = L.eyeRx + 5, ry = L.eyeRy + 5;
     Rgb lid = L.frog ? darker(L.skin, 0.05) : darker(L.skin, 0.04);
-    static const double cover[17] = {0, 0.0, 0.03, 0.06, 0.09, 0.12, 0.3, 0.48, 0.66, 0.84, 1.0,
-                                     1.0, 0.6, 1.0, 1.0, 1.0, 0.45};
+    static const double cover[17] = {0,    0.0, 0.03, 0.06, 0.09, 0.12, 0.3, 0.48, 0.66,
+                                     0.84, 1.0, 1.0,  0.6,  1.0,  1.0,  1.0, 0.45};
     double c = cover[std::clamp(frame, 1, 16)];
     bool closedLook = frame >= 10 && frame != 12 && frame != 16;
     double edge = w.y + ry - 2 * ry * c;  // y of the lid's lower edge
@@ -105,8 +105,8 @@ void paintLid(cairo_t* cr, int ch, bool left, int frame) {
     // Lash line along the lid's edge (or the top of the eye when wide open), with three lashes.
     double e = c > 0 ? edge : w.y + ry - 2;
     cairo_move_to(cr, w.x - rx * 0.95, e - tilt - (c > 0 ? 0 : 18));
-    cairo_curve_to(cr, w.x - rx * 0.5, e - 14 - tilt * 0.5, w.x + rx * 0.5, e - 14 + tilt * 0.5, w.x + rx * 0.95,
-                   e + tilt - (c > 0 ? 0 : 18));
+    cairo_curve_to(cr, w.x - rx * 0.5, e - 14 - tilt * 0.5, w.x + rx * 0.5, e - 14 + tilt * 0.5,
+                   w.x + rx * 0.95, e + tilt - (c > 0 ? 0 : 18));
     setColor(cr, lash);
     cairo_set_line_width(cr, c > 0 ? 9 : 6);
     cairo_stroke(cr);

@@ -1,8 +1,8 @@
 // What the patients wear: goggles, bows and caps, and the first ear.
-#include "CharacterLook.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "CharacterLook.h"
 
 namespace assetgen::character {
 

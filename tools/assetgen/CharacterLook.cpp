@@ -68,6 +68,8 @@ void strokeTube(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width) 
 }
 
 // Fill with a light-from-above gradient in y-up coordinates.
-void fillSoftUp(cairo_t* cr, const Rgb& base, double yTop, double yBottom) { fillSoft(cr, base, yTop, yBottom); }
+void fillSoftUp(cairo_t* cr, const Rgb& base, double yTop, double yBottom) {
+    fillSoft(cr, base, yTop, yBottom);
+}
 
 }  // namespace assetgen::character

@@ -1,42 +1,60 @@
 // The patients' mouths: the lips' frames (foam for the brush among them), and the dirt on the lips
 // and face.
-#include "CharacterLook.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "CharacterLook.h"
 
 namespace assetgen::character {
 
 namespace {
 
 struct Mouth {
-    double curve;   // + smile, - frown (layout units the corners rise)
-    double open;    // height of the open mouth
-    double width;   // fraction of the character's mouth width
+    double curve;  // + smile, - frown (layout units the corners rise)
+    double open;   // height of the open mouth
+    double width;  // fraction of the character's mouth width
     bool teeth, tongue;
-    int shape;      // 0 normal, 1 round "o", 2 wavy, 3 sideways, 4 pout
+    int shape;  // 0 normal, 1 round "o", 2 wavy, 3 sideways, 4 pout
 };
 
 Mouth mouthFor(int frame) {
     switch (frame) {
-        case 1: return {18, 0, 0.7, false, false, 0};
-        case 2: return {0, 44, 0.35, false, false, 1};
-        case 3: return {30, 0, 1.0, false, false, 0};
-        case 4: return {22, 30, 0.8, false, true, 0};
-        case 5: return {-26, 0, 0.75, false, false, 0};
-        case 6: return {0, 30, 0.25, false, false, 1};
-        case 7: return {0, 0, 0.6, false, false, 0};
-        case 8: return {0, 0, 0.75, false, false, 2};
-        case 9: return {28, 36, 0.95, true, false, 0};
-        case 10: return {0, 0, 0.3, false, false, 4};
-        case 11: return {0, 0, 0.7, false, false, 3};
-        case 12: return {10, 0, 0.55, false, false, 0};
-        case 13: return {-12, 44, 0.8, true, false, 0};
-        case 14: return {24, 18, 0.8, false, true, 0};
-        case 15: return {30, 30, 0.9, false, true, 0};
-        case 16: return {34, 44, 1.0, true, true, 0};
-        case 17: return {38, 58, 1.05, true, true, 0};
-        default: return {20, 0, 0.7, false, false, 0};
+        case 1:
+            return {18, 0, 0.7, false, false, 0};
+        case 2:
+            return {0, 44, 0.35, false, false, 1};
+        case 3:
+            return {30, 0, 1.0, false, false, 0};
+        case 4:
+            return {22, 30, 0.8, false, true, 0};
+        case 5:
+            return {-26, 0, 0.75, false, false, 0};
+        case 6:
+            return {0, 30, 0.25, false, false, 1};
+        case 7:
+            return {0, 0, 0.6, false, false, 0};
+        case 8:
+            return {0, 0, 0.75, false, false, 2};
+        case 9:
+            return {28, 36, 0.95, true, false, 0};
+        case 10:
+            return {0, 0, 0.3, false, false, 4};
+        case 11:
+            return {0, 0, 0.7, false, false, 3};
+        case 12:
+            return {10, 0, 0.55, false, false, 0};
+        case 13:
+            return {-12, 44, 0.8, true, false, 0};
+        case 14:
+            return {24, 18, 0.8, false, true, 0};
+        case 15:
+            return {30, 30, 0.9, false, true, 0};
+        case 16:
+            return {34, 44, 1.0, true, true, 0};
+        case 17:
+            return {38, 58, 1.05, true, true, 0};
+        default:
+            return {20, 0, 0.7, false, false, 0};
     }
 }
 
@@ -161,8 +179,8 @@ void paintDirtMask(cairo_t* cr, int ch) {
         setColor(cr, hex(0x7a5230, 0.78));
         cairo_fill(cr);
         for (int k = 0; k < 3; ++k) {
-            ellipsePath(cr, x + rng.range(-s.rx, s.rx) * 0.6, y + rng.range(-s.ry, s.ry) * 0.6, rng.range(6, 14),
-                        rng.range(5, 11));
+            ellipsePath(cr, x + rng.range(-s.rx, s.rx) * 0.6, y + rng.range(-s.ry, s.ry) * 0.6,
+                        rng.range(6, 14), rng.range(5, 11));
             setColor(cr, hex(0x5a3a1e, 0.8));
             cairo_fill(cr);
         }

@@ -21,14 +21,22 @@ Placement partPlacement(int ch, Part part) {
         p.ky = kUy;
     };
     switch (part) {
-        case Part::Body: at(L.body); break;
+        case Part::Body:
+            at(L.body);
+            break;
         case Part::Ear1:
             at(L.ear1);
             p.ax = p.ay = 0.2;
             break;
-        case Part::Face: at(L.face); break;
-        case Part::FaceOverlay: at(L.overlay); break;
-        case Part::Hair: at(L.hair); break;
+        case Part::Face:
+            at(L.face);
+            break;
+        case Part::FaceOverlay:
+            at(L.overlay);
+            break;
+        case Part::Hair:
+            at(L.hair);
+            break;
         case Part::WhiteL:
         case Part::WhiteR:
             at(eyeWhite(L, part == Part::WhiteL));
@@ -51,9 +59,15 @@ Placement partPlacement(int ch, Part part) {
             p.h = int(std::ceil(2 * hy / kUy));
             break;
         }
-        case Part::Gear1: at(ch == 3 ? L.cap : L.gear1); break;
-        case Part::Gear2: at(L.gear2); break;
-        case Part::Cap: at(L.cap); break;
+        case Part::Gear1:
+            at(ch == 3 ? L.cap : L.gear1);
+            break;
+        case Part::Gear2:
+            at(L.gear2);
+            break;
+        case Part::Cap:
+            at(L.cap);
+            break;
         case Part::Lips:
         case Part::BrushLips:
             at(L.lips);
@@ -61,7 +75,9 @@ Placement partPlacement(int ch, Part part) {
             p.w = int(std::ceil(2 * (L.mouthHalf * 1.15 + 30) / kUx));
             p.h = int(std::ceil(2 * 85 / kUy));
             break;
-        case Part::LipsDirt: at(L.lips); break;
+        case Part::LipsDirt:
+            at(L.lips);
+            break;
         case Part::DirtMask: {
             static const P mask[4] = {{249, 540}, {351, 550}, {255, 508}, {328, 545}};
             at(mask[std::clamp(ch, 1, 4) - 1]);
@@ -75,24 +91,60 @@ Placement partPlacement(int ch, Part part) {
 void paintPart(cairo_t* cr, int ch, Part part, int frame) {
     cairo_save(cr);
     switch (part) {
-        case Part::Body: paintBody(cr, ch); break;
-        case Part::Ear1: paintEar1(cr, ch); break;
-        case Part::Face: paintFace(cr, ch); break;
-        case Part::FaceOverlay: paintFaceOverlay(cr, ch); break;
-        case Part::Hair: paintHair(cr, ch); break;
-        case Part::WhiteL: paintWhite(cr, ch, true); break;
-        case Part::WhiteR: paintWhite(cr, ch, false); break;
-        case Part::BallL: paintBall(cr, ch, true); break;
-        case Part::BallR: paintBall(cr, ch, false); break;
-        case Part::LidL: paintLid(cr, ch, true, frame); break;
-        case Part::LidR: paintLid(cr, ch, false, frame); break;
-        case Part::Gear1: paintGear1(cr, ch); break;
-        case Part::Gear2: paintGear2(cr, ch); break;
-        case Part::Cap: paintCap(cr, ch); break;
-        case Part::Lips: paintLips(cr, ch, frame, false); break;
-        case Part::BrushLips: paintLips(cr, ch, 14, true); break;
-        case Part::LipsDirt: paintLipsDirt(cr, ch); break;
-        case Part::DirtMask: paintDirtMask(cr, ch); break;
+        case Part::Body:
+            paintBody(cr, ch);
+            break;
+        case Part::Ear1:
+            paintEar1(cr, ch);
+            break;
+        case Part::Face:
+            paintFace(cr, ch);
+            break;
+        case Part::FaceOverlay:
+            paintFaceOverlay(cr, ch);
+            break;
+        case Part::Hair:
+            paintHair(cr, ch);
+            break;
+        case Part::WhiteL:
+            paintWhite(cr, ch, true);
+            break;
+        case Part::WhiteR:
+            paintWhite(cr, ch, false);
+            break;
+        case Part::BallL:
+            paintBall(cr, ch, true);
+            break;
+        case Part::BallR:
+            paintBall(cr, ch, false);
+            break;
+        case Part::LidL:
+            paintLid(cr, ch, true, frame);
+            break;
+        case Part::LidR:
+            paintLid(cr, ch, false, frame);
+            break;
+        case Part::Gear1:
+            paintGear1(cr, ch);
+            break;
+        case Part::Gear2:
+            paintGear2(cr, ch);
+            break;
+        case Part::Cap:
+            paintCap(cr, ch);
+            break;
+        case Part::Lips:
+            paintLips(cr, ch, frame, false);
+            break;
+        case Part::BrushLips:
+            paintLips(cr, ch, 14, true);
+            break;
+        case Part::LipsDirt:
+            paintLipsDirt(cr, ch);
+            break;
+        case Part::DirtMask:
+            paintDirtMask(cr, ch);
+            break;
     }
     cairo_restore(cr);
 }

@@ -45,9 +45,9 @@ void paintCharacter(cairo_t* cr, int ch, const CharacterPose& pose);
 void characterExtents(int ch, double& x0, double& y0, double& x1, double& y1);
 
 // Painters for the table.
-void paintPartImage(ImageCtx& c);       // param = Part, ctx.i = character, ctx.j = frame
+void paintPartImage(ImageCtx& c);  // param = Part, ctx.i = character, ctx.j = frame
 Placement placePartImage(const ImageCtx& c);
-void paintEar2Dirt(ImageCtx& c);        // "character1_right_ear3.png", shared by all characters
+void paintEar2Dirt(ImageCtx& c);         // "character1_right_ear3.png", shared by all characters
 void paintCharacterSprite(ImageCtx& c);  // whole character fitted into the image (param: lips frame)
 
 }  // namespace assetgen

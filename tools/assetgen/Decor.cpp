@@ -17,11 +17,11 @@ struct BandaidDesign {
     int pattern;  // 0 plain, 1 hearts, 2 stars, 3 dots, 4 smiley, 5 stripes, 6 rainbow, 7 paws
 };
 const BandaidDesign& design(int n) {
-    static const BandaidDesign d[10] = {
-        {0xf7c59f, 0xfde2cc, 0xd99a6c, 0}, {0xff8fab, 0xffe0ea, 0xffffff, 1}, {0x74c0fc, 0xe7f5ff, 0xffe066, 2},
-        {0x8ce99a, 0xebfbee, 0xffffff, 3}, {0xffe066, 0xfff9db, 0xf08c00, 4}, {0xb197fc, 0xf3f0ff, 0xffffff, 5},
-        {0xffa94d, 0xfff4e6, 0xffffff, 3}, {0xff6b6b, 0xffffff, 0xffffff, 6}, {0xf03e3e, 0xfff5f5, 0xffffff, 5},
-        {0x63e6be, 0xe6fcf5, 0x087f5b, 7}};
+    static const BandaidDesign d[10] = {{0xf7c59f, 0xfde2cc, 0xd99a6c, 0}, {0xff8fab, 0xffe0ea, 0xffffff, 1},
+                                        {0x74c0fc, 0xe7f5ff, 0xffe066, 2}, {0x8ce99a, 0xebfbee, 0xffffff, 3},
+                                        {0xffe066, 0xfff9db, 0xf08c00, 4}, {0xb197fc, 0xf3f0ff, 0xffffff, 5},
+                                        {0xffa94d, 0xfff4e6, 0xffffff, 3}, {0xff6b6b, 0xffffff, 0xffffff, 6},
+                                        {0xf03e3e, 0xfff5f5, 0xffffff, 5}, {0x63e6be, 0xe6fcf5, 0x087f5b, 7}};
     return d[std::clamp(n, 1, 10) - 1];
 }
 
@@ -104,7 +104,8 @@ void drawBandaid(cairo_t* cr, int n, double cx, double cy, double w, double h) {
                 }
             }
             break;
-        default: break;
+        default:
+            break;
     }
     cairo_restore(cr);
     // Centre pad with air holes.
@@ -175,8 +176,11 @@ void paintHighFiveHand(ImageCtx& c) {
     cairo_translate(cr, W / 2, H * 0.6);
     cairo_rotate(cr, -0.12);
     // Fingers, then the palm over their roots.
-    const double fingers[][4] = {{-92, -70, 22, -0.55}, {-50, -128, 24, -0.18}, {0, -144, 25, 0},
-                                 {50, -130, 24, 0.18}, {112, -10, 24, 1.05}};
+    const double fingers[][4] = {{-92, -70, 22, -0.55},
+                                 {-50, -128, 24, -0.18},
+                                 {0, -144, 25, 0},
+                                 {50, -130, 24, 0.18},
+                                 {112, -10, 24, 1.05}};
     for (auto& f : fingers) {
         cairo_save(cr);
         cairo_translate(cr, f[0] * W / 320, f[1] * H / 320 + 40);
@@ -222,8 +226,8 @@ void paintPaintPanel(ImageCtx& c) {
     roundRectPath(cr, 4, 4, W - 8, H - 8, 28);
     if (c.row->param == 0) {
         candy(cr, hex(0xb5835a), 4, H - 4, 4);
-        for (int k = 0; k < 6; ++k) strokeLine(cr, 30, 22 + k * 14, W - 30, 22 + k * 14 + c.rng.range(-3, 3), 2,
-                                               hex(0x8a5a35, 0.35));
+        for (int k = 0; k < 6; ++k)
+            strokeLine(cr, 30, 22 + k * 14, W - 30, 22 + k * 14 + c.rng.range(-3, 3), 2, hex(0x8a5a35, 0.35));
     } else {
         candy(cr, hex(0xfff3d6), 4, H - 4, 4);
         // The strip's well is a deep blue, so the white brushes, the pencils and the stickers (each
@@ -251,7 +255,8 @@ void paintPaintTab(ImageCtx& c) {
             fillOutlined(cr, white, 3, &ink);
             const uint32_t dots[] = {0xff6b6b, 0xfcc419, 0x51cf66, 0x4dabf7};
             for (int k = 0; k < 4; ++k) {
-                ellipsePath(cr, cx - s * 0.7 + k * s * 0.45, cy - s * 0.3 + (k % 2) * s * 0.5, s * 0.2, s * 0.2);
+                ellipsePath(cr, cx - s * 0.7 + k * s * 0.45, cy - s * 0.3 + (k % 2) * s * 0.5, s * 0.2,
+                            s * 0.2);
                 fillOutlined(cr, hex(dots[k]), 0);
             }
             break;
@@ -284,7 +289,8 @@ void paintPaintTab(ImageCtx& c) {
             fillOutlined(cr, white, 3, &ink);
             roundRectPath(cr, cx - s * 0.8, cy - s * 0.85, s * 1.6, s * 0.26, 4);
             fillOutlined(cr, white, 3, &ink);
-            for (int k = -1; k <= 1; ++k) strokeLine(cr, cx + k * s * 0.3, cy - s * 0.3, cx + k * s * 0.3, cy + s * 0.65, 3, ink);
+            for (int k = -1; k <= 1; ++k)
+                strokeLine(cr, cx + k * s * 0.3, cy - s * 0.3, cx + k * s * 0.3, cy + s * 0.65, 3, ink);
             break;
         }
     }
@@ -307,10 +313,18 @@ void paintBrushStamp(ImageCtx& c) {
         cairo_pattern_destroy(p);
     };
     switch (c.i) {
-        case 1: soft(0.55); break;
-        case 2: soft(0.9); break;
-        case 3: soft(0.3); break;
-        case 4: soft(0.8); break;
+        case 1:
+            soft(0.55);
+            break;
+        case 2:
+            soft(0.9);
+            break;
+        case 3:
+            soft(0.3);
+            break;
+        case 4:
+            soft(0.8);
+            break;
         case 5:
             starPath(cr, cx, cy, r, r * 0.45, 5);
             fillOutlined(cr, white, 0);
@@ -339,8 +353,10 @@ void paintBrushStamp(ImageCtx& c) {
             break;
         case 10:
             cairo_move_to(cr, cx - r * 0.9, cy + r * 0.5);
-            cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.9, cx + r * 0.5, cy - r * 0.8, cx + r * 0.9, cy - r * 0.5);
-            cairo_curve_to(cr, cx + r * 0.5, cy + r * 0.6, cx - r * 0.3, cy + r * 0.8, cx - r * 0.9, cy + r * 0.5);
+            cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.9, cx + r * 0.5, cy - r * 0.8, cx + r * 0.9,
+                           cy - r * 0.5);
+            cairo_curve_to(cr, cx + r * 0.5, cy + r * 0.6, cx - r * 0.3, cy + r * 0.8, cx - r * 0.9,
+                           cy + r * 0.5);
             fillOutlined(cr, white, 0);
             break;
         case 11:
@@ -442,11 +458,13 @@ void drawClipArt(ImageCtx& c);
 }  // namespace
 
 void paintEraser(ImageCtx& c) {
-    paintWithRim(c.cr, [&] { drawEraser(c); }, 3, hex(0xffffff), 2);
+    paintWithRim(
+        c.cr, [&] { drawEraser(c); }, 3, hex(0xffffff), 2);
 }
 
 void paintRainbowPencil(ImageCtx& c) {
-    paintWithRim(c.cr, [&] { drawRainbowPencil(c); }, 3, hex(0xffffff), 2);
+    paintWithRim(
+        c.cr, [&] { drawRainbowPencil(c); }, 3, hex(0xffffff), 2);
 }
 
 void paintClipArt(ImageCtx& c) {
@@ -555,8 +573,8 @@ void drawClipArt(ImageCtx& c) {
         case 4:
             for (int p = 0; p < 12; ++p) {
                 double a = p * M_PI / 6;
-                strokeLine(cr, cx + std::cos(a) * s * 0.65, cy + std::sin(a) * s * 0.65, cx + std::cos(a) * s * 0.95,
-                           cy + std::sin(a) * s * 0.95, s * 0.12, hex(0xffa94d));
+                strokeLine(cr, cx + std::cos(a) * s * 0.65, cy + std::sin(a) * s * 0.65,
+                           cx + std::cos(a) * s * 0.95, cy + std::sin(a) * s * 0.95, s * 0.12, hex(0xffa94d));
             }
             ellipsePath(cr, cx, cy, s * 0.55, s * 0.55);
             fillOutlinedSoft(cr, hex(0xffd43b), 5, cy - s, cy + s);
@@ -618,7 +636,8 @@ void drawClipArt(ImageCtx& c) {
             fillOutlined(cr, hex(0x845ef7), 5, &ink);
             strokeLine(cr, cx - s * 0.08, cy + s * 0.5, cx - s * 0.08, cy - s * 0.8, s * 0.12, hex(0x845ef7));
             cairo_move_to(cr, cx - s * 0.08, cy - s * 0.8);
-            cairo_curve_to(cr, cx + s * 0.4, cy - s * 0.7, cx + s * 0.5, cy - s * 0.3, cx + s * 0.3, cy - s * 0.1);
+            cairo_curve_to(cr, cx + s * 0.4, cy - s * 0.7, cx + s * 0.5, cy - s * 0.3, cx + s * 0.3,
+                           cy - s * 0.1);
             setColor(cr, hex(0x845ef7));
             cairo_set_line_width(cr, s * 0.12);
             cairo_stroke(cr);
@@ -635,7 +654,8 @@ void drawClipArt(ImageCtx& c) {
             cairo_line_to(cr, cx + s * 0.25, cy - s * 0.65);
             cairo_line_to(cr, cx + s * 0.7, cy - s * 0.95);
             cairo_line_to(cr, cx + s * 0.8, cy - s * 0.2);
-            cairo_curve_to(cr, cx + s * 0.9, cy + s * 0.9, cx - s * 0.9, cy + s * 0.9, cx - s * 0.8, cy - s * 0.2);
+            cairo_curve_to(cr, cx + s * 0.9, cy + s * 0.9, cx - s * 0.9, cy + s * 0.9, cx - s * 0.8,
+                           cy - s * 0.2);
             fillOutlinedSoft(cr, hex(0xffa94d), 5, cy - s, cy + s);
             face(cx, cy + s * 0.1, s * 0.6);
             break;
@@ -662,7 +682,8 @@ void drawClipArt(ImageCtx& c) {
             fillOutlinedSoft(cr, hex(0xff6b6b), 5, cy - s, cy + s);
             cairo_new_sub_path(cr);
             for (double a = 0; a < 4 * M_PI; a += 0.1)
-                cairo_line_to(cr, cx + std::cos(a) * a * s * 0.045, cy - s * 0.25 + std::sin(a) * a * s * 0.045);
+                cairo_line_to(cr, cx + std::cos(a) * a * s * 0.045,
+                              cy - s * 0.25 + std::sin(a) * a * s * 0.045);
             setColor(cr, hex(0xffffff));
             cairo_set_line_width(cr, s * 0.08);
             cairo_stroke(cr);
@@ -692,7 +713,8 @@ void drawClipArt(ImageCtx& c) {
             cairo_move_to(cr, cx - s * 0.6, cy - s * 0.8);
             cairo_line_to(cr, cx + s * 0.6, cy - s * 0.8);
             cairo_curve_to(cr, cx + s * 0.6, cy + s * 0.1, cx + s * 0.2, cy + s * 0.2, cx, cy + s * 0.2);
-            cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.2, cx - s * 0.6, cy + s * 0.1, cx - s * 0.6, cy - s * 0.8);
+            cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.2, cx - s * 0.6, cy + s * 0.1, cx - s * 0.6,
+                           cy - s * 0.8);
             fillOutlinedSoft(cr, hex(0xfcc419), 5, cy - s, cy + s);
             roundRectPath(cr, cx - s * 0.4, cy + s * 0.55, s * 0.8, s * 0.3, 5);
             fillOutlined(cr, hex(0xe67700), 4, &ink);
@@ -706,7 +728,8 @@ void drawClipArt(ImageCtx& c) {
             roundRectPath(cr, cx - s * 0.3, cy, s * 0.6, s * 0.75, s * 0.2);
             fillOutlined(cr, hex(0xfff4e6), 4, &ink);
             for (int p = 0; p < 3; ++p) {
-                ellipsePath(cr, cx + (p - 1) * s * 0.45, cy - s * 0.4 - (p == 1 ? s * 0.15 : 0), s * 0.12, s * 0.1);
+                ellipsePath(cr, cx + (p - 1) * s * 0.45, cy - s * 0.4 - (p == 1 ? s * 0.15 : 0), s * 0.12,
+                            s * 0.1);
                 fillOutlined(cr, hex(0xffffff), 0);
             }
             break;

@@ -34,8 +34,10 @@ const std::vector<FontChoice>& fontChoices() {
         {Font::Bold, {{"Comic Neue", "Bold"}, {"DejaVu Sans", "Bold"}}},
         {Font::Text, {{"Roboto", "Bold"}, {"DejaVu Sans", "Bold"}}},
         {Font::Cjk, {{"Noto Sans CJK SC", "Bold"}, {"Noto Sans CJK SC", "Regular"}, {"DejaVu Sans", "Bold"}}},
-        {Font::CjkJp, {{"Noto Sans CJK JP", "Bold"}, {"Noto Sans CJK JP", "Regular"}, {"DejaVu Sans", "Bold"}}},
-        {Font::Condensed, {{"Roboto Condensed", "Bold"}, {"DejaVu Sans Condensed", "Bold"}, {"DejaVu Sans", "Bold"}}},
+        {Font::CjkJp,
+         {{"Noto Sans CJK JP", "Bold"}, {"Noto Sans CJK JP", "Regular"}, {"DejaVu Sans", "Bold"}}},
+        {Font::Condensed,
+         {{"Roboto Condensed", "Bold"}, {"DejaVu Sans Condensed", "Bold"}, {"DejaVu Sans", "Bold"}}},
         {Font::Wide, {{"DejaVu Sans", "Bold"}}},
     };
     return choices;
@@ -90,7 +92,8 @@ std::vector<uint32_t> codepoints(const std::string& s) {
             cp = ((c & 0x0f) << 12) | ((s[i + 1] & 0x3f) << 6) | (s[i + 2] & 0x3f);
             len = 3;
         } else if ((c >> 3) == 30 && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3f) << 12) | ((s[i + 2] & 0x3f) << 6) | (s[i + 3] & 0x3f);
+            cp =
+                ((c & 0x07) << 18) | ((s[i + 1] & 0x3f) << 12) | ((s[i + 2] & 0x3f) << 6) | (s[i + 3] & 0x3f);
             len = 4;
         }
         out.push_back(cp);
@@ -203,7 +206,8 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
-void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, uint32_t seed, double wobble, int lobes) {
+void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, uint32_t seed, double wobble,
+              int lobes) {
     Rng rng(seed);
     std::vector<double> rad(lobes);
     for (double& r : rad) r = 1.0 + rng.range(-wobble, wobble);
@@ -224,7 +228,8 @@ void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, uint32_t 
         pt(i, xb, yb);
         pt(i + 1, xc, yc);
         pt(i + 2, xd, yd);
-        cairo_curve_to(cr, xb + (xc - xa) / 6, yb + (yc - ya) / 6, xc - (xd - xb) / 6, yc - (yd - yb) / 6, xc, yc);
+        cairo_curve_to(cr, xb + (xc - xa) / 6, yb + (yc - ya) / 6, xc - (xd - xb) / 6, yc - (yd - yb) / 6, xc,
+                       yc);
     }
     cairo_close_path(cr);
 }
@@ -360,7 +365,8 @@ bool drawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const 
     return true;
 }
 
-void drawTextArc(cairo_t* cr, const std::string& utf8, double cx, double cy, double radius, const TextStyle& st) {
+void drawTextArc(cairo_t* cr, const std::string& utf8, double cx, double cy, double radius,
+                 const TextStyle& st) {
     // Only used for short ASCII words; each letter is placed on its own around the arc.
     cairo_save(cr);
     selectFont(cr, st.font, st.size);

@@ -28,7 +28,8 @@ void setColor(cairo_t* cr, const Rgb& c);
 // Paths (no fill/stroke).
 void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
-void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotDeg = -90);
+void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points,
+              double rotDeg = -90);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, uint32_t seed, double wobble = 0.18,
               int lobes = 9);
@@ -47,7 +48,8 @@ void glossHighlight(cairo_t* cr, double cx, double cy, double rx, double ry, dou
 void paintWithRim(cairo_t* cr, void (*draw)(cairo_t*, void*), void* arg, double rim, const Rgb& rimColor,
                   double drop = 3, double shadowAlpha = 0.35);
 template <typename F>
-void paintWithRim(cairo_t* cr, F&& f, double rim, const Rgb& rimColor, double drop = 3, double shadowAlpha = 0.35) {
+void paintWithRim(cairo_t* cr, F&& f, double rim, const Rgb& rimColor, double drop = 3,
+                  double shadowAlpha = 0.35) {
     paintWithRim(
         cr, [](cairo_t*, void* a) { (*static_cast<F*>(a))(); }, &f, rim, rimColor, drop, shadowAlpha);
 }
@@ -79,7 +81,8 @@ bool fontHasGlyphs(Font f, const std::string& utf8);
 // Selects the role's face on cr (for measuring text with the same face drawText uses).
 void applyFont(cairo_t* cr, Font f, double size);
 // Text on a circular arc (used for badges): centre of arc at (cx, cy), radius r, middle at angle -90.
-void drawTextArc(cairo_t* cr, const std::string& utf8, double cx, double cy, double radius, const TextStyle& st);
+void drawTextArc(cairo_t* cr, const std::string& utf8, double cx, double cy, double radius,
+                 const TextStyle& st);
 
 // Loads the fonts once; safe to call before threads start. Returns a description of what was found.
 std::string initFonts();

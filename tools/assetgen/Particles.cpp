@@ -119,7 +119,8 @@ std::string particlePlist(const Emitter& e, const std::string& texturePng) {
 
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n";
     for (auto& [k, v] : kv) out += "\t<key>" + k + "</key>\n\t" + v + "\n";
     out += "</dict>\n</plist>\n";
@@ -149,7 +150,9 @@ void paintParticleTexture(ImageCtx& c) {
             setColor(cr, hex(0xffffff, 0.7));
             cairo_fill(cr);
             break;
-        case TexDot: glow(r, 1.0); break;
+        case TexDot:
+            glow(r, 1.0);
+            break;
         case TexBubble: {
             ellipsePath(cr, cx, cy, r * 0.86, r * 0.86);
             cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.3, cx, cy, r * 0.86);
@@ -172,9 +175,9 @@ void paintParticleTexture(ImageCtx& c) {
         case TexPuff: {
             for (int k = 0; k < 5; ++k) {
                 double a = k * 2 * M_PI / 5;
-                cairo_pattern_t* p = cairo_pattern_create_radial(cx + std::cos(a) * r * 0.25, cy + std::sin(a) * r * 0.25,
-                                                                 0, cx + std::cos(a) * r * 0.25,
-                                                                 cy + std::sin(a) * r * 0.25, r * 0.7);
+                cairo_pattern_t* p = cairo_pattern_create_radial(
+                    cx + std::cos(a) * r * 0.25, cy + std::sin(a) * r * 0.25, 0, cx + std::cos(a) * r * 0.25,
+                    cy + std::sin(a) * r * 0.25, r * 0.7);
                 cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.45);
                 cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
                 cairo_set_source(cr, p);

@@ -81,7 +81,8 @@ void cottonBall(cairo_t* cr, double w, double h, const Rgb& col, uint32_t seed) 
     }
 }
 
-void germBody(cairo_t* cr, double cx, double cy, double r, const Rgb& col, uint32_t seed, bool squash, bool blink) {
+void germBody(cairo_t* cr, double cx, double cy, double r, const Rgb& col, uint32_t seed, bool squash,
+              bool blink) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     if (squash) cairo_scale(cr, 1.12, 0.86);
@@ -113,7 +114,8 @@ void germBody(cairo_t* cr, double cx, double cy, double r, const Rgb& col, uint3
             ellipsePath(cr, ex + s * r * 0.03, ey + r * 0.04, r * 0.08, r * 0.09);
             fillOutlined(cr, hex(0x1b1b1b), 0);
         }
-        strokeLine(cr, ex - s * r * 0.2, ey - r * 0.3, ex + s * r * 0.12, ey - r * 0.2, r * 0.07, darker(col, 0.6));
+        strokeLine(cr, ex - s * r * 0.2, ey - r * 0.3, ex + s * r * 0.12, ey - r * 0.2, r * 0.07,
+                   darker(col, 0.6));
     }
     cairo_move_to(cr, -r * 0.32, r * 0.25);
     cairo_curve_to(cr, -r * 0.1, r * 0.45, r * 0.1, r * 0.45, r * 0.32, r * 0.25);
@@ -181,16 +183,16 @@ void insect(cairo_t* cr, double w, double h, bool bee, int frame) {
     }
     for (int s = -1; s <= 1; s += 2) {
         cairo_move_to(cr, hx + s * w * 0.04, hy - h * 0.17);
-        cairo_curve_to(cr, hx + s * w * 0.06, hy - h * 0.3, hx + s * w * 0.1, hy - h * 0.36, hx + s * w * 0.13,
-                       hy - h * 0.36);
+        cairo_curve_to(cr, hx + s * w * 0.06, hy - h * 0.3, hx + s * w * 0.1, hy - h * 0.36,
+                       hx + s * w * 0.13, hy - h * 0.36);
         setColor(cr, kOutline);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
     // Legs dangling.
     for (int k = 0; k < 3; ++k)
-        strokeLine(cr, cx - w * 0.06 + k * w * 0.1, cy + h * 0.18, cx - w * 0.1 + k * w * 0.1, cy + h * 0.34, 2.5,
-                   kOutline);
+        strokeLine(cr, cx - w * 0.06 + k * w * 0.1, cy + h * 0.18, cx - w * 0.1 + k * w * 0.1, cy + h * 0.34,
+                   2.5, kOutline);
 }
 
 }  // namespace
@@ -246,10 +248,10 @@ void paintTool(ImageCtx& c) {
             // about the grip + (-89, 325), flowing right and a little down: the head sits there,
             // its spray face turned along the flow, and the handle runs up to it. Below the grip
             // the hose hangs out of the window; that is why the image is so tall.
-            const double gx = W * 0.8, gy = H * 0.2;             // the grip (cairo y down)
-            const double fx = gx - 89, fy = gy - 325;            // where the jet starts
-            const double dx = 0.95, dy = 0.31;                   // flow direction (y down)
-            const double hx = fx - dx * 30, hy = fy - dy * 30;   // the head's centre
+            const double gx = W * 0.8, gy = H * 0.2;            // the grip (cairo y down)
+            const double fx = gx - 89, fy = gy - 325;           // where the jet starts
+            const double dx = 0.95, dy = 0.31;                  // flow direction (y down)
+            const double hx = fx - dx * 30, hy = fy - dy * 30;  // the head's centre
             // Hose: from the grip's end down out of the window, ribbed.
             cairo_move_to(cr, gx + 4, gy + 40);
             cairo_curve_to(cr, gx + 20, gy + 260, gx - 90, gy + 520, gx - 40, H - 2);
@@ -315,7 +317,9 @@ void paintTool(ImageCtx& c) {
             }
             break;
         }
-        case ToolWaterDrop: drop(cr, W / 2, H / 2, W - 4, H - 4, hex(0x74c0fc)); break;
+        case ToolWaterDrop:
+            drop(cr, W / 2, H / 2, W - 4, H - 4, hex(0x74c0fc));
+            break;
         case ToolDryer: {
             // Pink dryer: barrel pointing up-right, handle down.
             cairo_move_to(cr, W * 0.36, H * 0.5);
@@ -337,7 +341,9 @@ void paintTool(ImageCtx& c) {
             fillOutlinedSoft(cr, hex(0xadb5bd), 4, -H * 0.14, H * 0.14);
             ellipsePath(cr, -W * 0.2, 0, H * 0.13, H * 0.13);
             fillOutlined(cr, hex(0xffffff), 3, kOutline);
-            for (int k = 0; k < 4; ++k) strokeLine(cr, -W * 0.26 + k * 0.04 * W, -H * 0.06, -W * 0.26 + k * 0.04 * W, H * 0.06, 2, hex(0x868e96));
+            for (int k = 0; k < 4; ++k)
+                strokeLine(cr, -W * 0.26 + k * 0.04 * W, -H * 0.06, -W * 0.26 + k * 0.04 * W, H * 0.06, 2,
+                           hex(0x868e96));
             cairo_restore(cr);
             break;
         }
@@ -381,7 +387,9 @@ void paintTool(ImageCtx& c) {
             }
             break;
         }
-        case ToolDrop: drop(cr, W / 2, H / 2, W - 4, H - 4, hex(0x4dabf7)); break;
+        case ToolDrop:
+            drop(cr, W / 2, H / 2, W - 4, H - 4, hex(0x4dabf7));
+            break;
         case ToolToothBrush: {
             // Head at the left (the foam sits there), handle to the right where it is held.
             roundRectPath(cr, W * 0.3, H * 0.42, W * 0.68, H * 0.36, H * 0.18);
@@ -404,7 +412,8 @@ void paintTool(ImageCtx& c) {
             fillOutlinedSoft(cr, hex(0xd0ebff, 0.9), 3, H * 0.25, H * 0.85);
             for (int k = 0; k < 6; ++k) {
                 double a = -M_PI / 2 + (k - 2.5) * 0.45;
-                drop(cr, W / 2 + std::cos(a) * W * 0.4, H * 0.5 + std::sin(a) * H * 0.4, 10, 14, hex(0xd0ebff, 0.9));
+                drop(cr, W / 2 + std::cos(a) * W * 0.4, H * 0.5 + std::sin(a) * H * 0.4, 10, 14,
+                     hex(0xd0ebff, 0.9));
             }
             break;
         }
@@ -431,7 +440,8 @@ void paintTool(ImageCtx& c) {
             setColor(cr, hex(0x74c0fc, 0.75));
             cairo_fill(cr);
             for (int k = 0; k < 4; ++k) {
-                ellipsePath(cr, c.rng.range(-gw * 0.3, gw * 0.3), c.rng.range(gh * (level + 0.1), gh * 0.45), 4, 4);
+                ellipsePath(cr, c.rng.range(-gw * 0.3, gw * 0.3), c.rng.range(gh * (level + 0.1), gh * 0.45),
+                            4, 4);
                 setColor(cr, hex(0xffffff, 0.8));
                 cairo_fill(cr);
             }
@@ -445,8 +455,12 @@ void paintTool(ImageCtx& c) {
             cairo_restore(cr);
             break;
         }
-        case ToolTeethBubble: bubble(cr, W / 2, H / 2, W / 2 - 3, hex(0x74c0fc)); break;
-        case ToolSoapBubble: bubble(cr, W / 2, H / 2, W / 2 - 3, hex(0xda77f2)); break;
+        case ToolTeethBubble:
+            bubble(cr, W / 2, H / 2, W / 2 - 3, hex(0x74c0fc));
+            break;
+        case ToolSoapBubble:
+            bubble(cr, W / 2, H / 2, W / 2 - 3, hex(0xda77f2));
+            break;
         case ToolDrugBottle: {
             roundRectPath(cr, W * 0.12, H * 0.3, W * 0.76, H * 0.68, 20);
             fillOutlinedSoft(cr, hex(0xffffff), 4, H * 0.3, H);
@@ -523,8 +537,12 @@ void paintTool(ImageCtx& c) {
                 }
             break;
         }
-        case ToolCottonWhite: cottonBall(cr, W, H, hex(0xffffff), 61u); break;
-        case ToolCottonBlack: cottonBall(cr, W, H, hex(0x8d7b68), 61u); break;
+        case ToolCottonWhite:
+            cottonBall(cr, W, H, hex(0xffffff), 61u);
+            break;
+        case ToolCottonBlack:
+            cottonBall(cr, W, H, hex(0x8d7b68), 61u);
+            break;
         case ToolVacuum: {
             // Hand-held vacuum: body low, nozzle pointing up and to the right.
             cairo_move_to(cr, W * 0.5, H * 0.62);
@@ -694,8 +712,8 @@ void paintProblem(ImageCtx& c) {
             for (int k = 0; k < 8; ++k) {
                 double ang = k * M_PI / 4 + t;
                 double d = W * (0.2 + 0.25 * t);
-                ellipsePath(cr, W / 2 + std::cos(ang) * d, H / 2 + std::sin(ang) * d, W * 0.05 * (1 - t * 0.5),
-                            W * 0.05 * (1 - t * 0.5));
+                ellipsePath(cr, W / 2 + std::cos(ang) * d, H / 2 + std::sin(ang) * d,
+                            W * 0.05 * (1 - t * 0.5), W * 0.05 * (1 - t * 0.5));
                 setColor(cr, hex(0xffffff, a));
                 cairo_fill(cr);
             }
@@ -724,8 +742,8 @@ void paintProblem(ImageCtx& c) {
                 cairo_fill(cr);
             }
             for (int k = 0; k < 6; ++k) {
-                ellipsePath(cr, W / 2 + c.rng.range(-W * 0.3, W * 0.3), H / 2 + c.rng.range(-H * 0.25, H * 0.25),
-                            c.rng.range(4, 9), c.rng.range(3, 7));
+                ellipsePath(cr, W / 2 + c.rng.range(-W * 0.3, W * 0.3),
+                            H / 2 + c.rng.range(-H * 0.25, H * 0.25), c.rng.range(4, 9), c.rng.range(3, 7));
                 setColor(cr, green ? hex(0xc0eb75, 0.85) : hex(0x3b2a1e, 0.85));
                 cairo_fill(cr);
             }
@@ -800,7 +818,8 @@ void paintProblem(ImageCtx& c) {
                 cairo_line_to(cr, W / 2, H - 3);
             } else {
                 for (int k = 1; k <= 6; ++k)
-                    cairo_line_to(cr, W / 2 + ((k % 2) ? 1 : -1) * W * 0.3 * (c.i == 2 ? -1 : 1), k * (H - 5) / 6.0);
+                    cairo_line_to(cr, W / 2 + ((k % 2) ? 1 : -1) * W * 0.3 * (c.i == 2 ? -1 : 1),
+                                  k * (H - 5) / 6.0);
             }
             setColor(cr, hex(0x343a40));
             cairo_set_line_width(cr, std::max(3.0, W * 0.3));
@@ -827,8 +846,12 @@ void paintProblem(ImageCtx& c) {
             germBody(cr, W / 2, H / 2, W * 0.38, c.i == 1 ? hex(0x4dabf7) : hex(0x339af0), 300u + c.i,
                      c.row->param == ProbBlueGermBlink, c.row->param == ProbBlueGermBlink);
             break;
-        case ProbFly: insect(cr, W, H, false, c.i); break;
-        case ProbBee: insect(cr, W, H, true, c.i); break;
+        case ProbFly:
+            insect(cr, W, H, false, c.i);
+            break;
+        case ProbBee:
+            insect(cr, W, H, true, c.i);
+            break;
     }
 }
 
@@ -837,13 +860,24 @@ void drawToolIcon(cairo_t* cr, int tool, double x, double y, double w, double h)
         int kind;  // Tool, or -1 for the band-aid
         double w, h;
     };
-    static const IconDef defs[18] = {
-        {ToolSprayCan, 100, 170},      {ToolSprayCan, 100, 170},     {ToolShower, 220, 260},
-        {ToolDryer, 220, 170},         {ToolToothBrush, 280, 70},    {ToolDropper, 70, 220},
-        {ToolDrugBottle, 110, 190},    {ToolPimpleRemover, 70, 320}, {ToolLaser, 90, 280},
-        {ToolCottonWhite, 110, 110},   {-1, 140, 56},                {ToolVacuum, 260, 300},
-        {ToolPluckerOpen, 60, 240},    {ToolIce, 140, 120},          {ToolSoap, 150, 100},
-        {ToolShower, 220, 260},        {ToolTowel, 170, 130},        {ToolSteam, 130, 160}};
+    static const IconDef defs[18] = {{ToolSprayCan, 100, 170},
+                                     {ToolSprayCan, 100, 170},
+                                     {ToolShower, 220, 260},
+                                     {ToolDryer, 220, 170},
+                                     {ToolToothBrush, 280, 70},
+                                     {ToolDropper, 70, 220},
+                                     {ToolDrugBottle, 110, 190},
+                                     {ToolPimpleRemover, 70, 320},
+                                     {ToolLaser, 90, 280},
+                                     {ToolCottonWhite, 110, 110},
+                                     {-1, 140, 56},
+                                     {ToolVacuum, 260, 300},
+                                     {ToolPluckerOpen, 60, 240},
+                                     {ToolIce, 140, 120},
+                                     {ToolSoap, 150, 100},
+                                     {ToolShower, 220, 260},
+                                     {ToolTowel, 170, 130},
+                                     {ToolSteam, 130, 160}};
     const IconDef& d = defs[std::clamp(tool, 0, 17)];
     double sc = std::min(w / d.w, h / d.h);
     cairo_save(cr);

@@ -22,8 +22,8 @@ void sky(cairo_t* cr, double H, uint32_t top, uint32_t bottom) {
 }
 
 void cloud(cairo_t* cr, double cx, double cy, double s, double alpha = 0.95) {
-    const double puffs[][3] = {{-0.55, 0.1, 0.35}, {-0.2, -0.12, 0.45}, {0.25, -0.05, 0.4}, {0.6, 0.12, 0.3},
-                               {0.0, 0.15, 0.38}};
+    const double puffs[][3] = {
+        {-0.55, 0.1, 0.35}, {-0.2, -0.12, 0.45}, {0.25, -0.05, 0.4}, {0.6, 0.12, 0.3}, {0.0, 0.15, 0.38}};
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     for (auto& p : puffs) ellipsePath(cr, p[0] * s, p[1] * s + s * 0.06, p[2] * s, p[2] * s * 0.85);
@@ -75,7 +75,8 @@ void hill(cairo_t* cr, double W, double H, double y, double amp, double phase, c
     cairo_line_to(cr, 0, y);
     for (int k = 0; k <= 32; ++k) {
         double x = W * k / 32.0;
-        cairo_line_to(cr, x, y - amp * std::sin(k / 32.0 * M_PI * 2 + phase) - amp * 0.4 * std::sin(k / 8.0 + phase));
+        cairo_line_to(
+            cr, x, y - amp * std::sin(k / 32.0 * M_PI * 2 + phase) - amp * 0.4 * std::sin(k / 8.0 + phase));
     }
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
@@ -213,7 +214,8 @@ void paintClinicBackground(ImageCtx& c) {
     cairo_rectangle(cr, 0, fy, W, H - fy);
     fillSoft(cr, hex(0xe0a86a), fy, H);
     cairo_new_path(cr);
-    for (int k = 0; k < 6; ++k) strokeLine(cr, 0, fy + 30 + k * 30, W, fy + 30 + k * 30, 2, hex(0xa9713e, 0.5));
+    for (int k = 0; k < 6; ++k)
+        strokeLine(cr, 0, fy + 30 + k * 30, W, fy + 30 + k * 30, 2, hex(0xa9713e, 0.5));
     for (int k = 0; k < 10; ++k) {
         double y = fy + 30 * (k % 6);
         strokeLine(cr, (k * 97) % int(W), y, (k * 97) % int(W), y + 30, 2, hex(0xa9713e, 0.5));

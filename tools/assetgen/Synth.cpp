@@ -24,22 +24,26 @@ double polyBlep(double t, double dt) {
 
 double osc(Wave w, double phase, double dt) {
     switch (w) {
-        case Wave::Sine: return std::sin(2 * M_PI * phase);
-        case Wave::Triangle: return 1.0 - 4.0 * std::abs(phase - 0.5);
+        case Wave::Sine:
+            return std::sin(2 * M_PI * phase);
+        case Wave::Triangle:
+            return 1.0 - 4.0 * std::abs(phase - 0.5);
         case Wave::Square: {
             double v = phase < 0.5 ? 1.0 : -1.0;
             v += polyBlep(phase, dt);
             v -= polyBlep(std::fmod(phase + 0.5, 1.0), dt);
             return v * 0.6;
         }
-        case Wave::Saw: return (2.0 * phase - 1.0 - polyBlep(phase, dt)) * 0.6;
+        case Wave::Saw:
+            return (2.0 * phase - 1.0 - polyBlep(phase, dt)) * 0.6;
     }
     return 0;
 }
 
 }  // namespace
 
-Track::Track(double seconds, int rate) : m_samples(size_t(std::max(0.01, seconds) * rate), 0.0f), m_rate(rate) {}
+Track::Track(double seconds, int rate)
+    : m_samples(size_t(std::max(0.01, seconds) * rate), 0.0f), m_rate(rate) {}
 
 double Track::envelope(double t, double dur, const Env& env) const {
     if (t < 0 || t > dur) return 0;
@@ -128,7 +132,8 @@ void Track::melody(double t0, const std::string& notes, double step, Wave w, dou
             double f = noteHz(n);
             if (f > 0) {
                 tone(t, step * hold, f, f, w, amp, Env{0.008, step * hold * 0.7, 1.6});
-                tone(t, step * hold, f * 2, f * 2, Wave::Sine, amp * 0.15, Env{0.005, step * hold * 0.5, 2.0});
+                tone(t, step * hold, f * 2, f * 2, Wave::Sine, amp * 0.15,
+                     Env{0.005, step * hold * 0.5, 2.0});
             }
         }
         t += step;

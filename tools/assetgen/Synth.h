@@ -21,8 +21,8 @@ public:
     explicit Track(double seconds, int rate = 44100);
 
     // Adds a tone from t0 for dur seconds gliding from f0 to f1 Hz (exponential glide).
-    void tone(double t0, double dur, double f0, double f1, Wave w, double amp, Env env = {}, double vibratoHz = 0,
-              double vibratoDepth = 0);
+    void tone(double t0, double dur, double f0, double f1, Wave w, double amp, Env env = {},
+              double vibratoHz = 0, double vibratoDepth = 0);
     // Adds noise, band-limited by a one-pole low-pass (and high-pass), optionally tremolo-modulated.
     void noise(double t0, double dur, double amp, double lowHz, double highHz, Env env, uint32_t seed,
                double tremHz = 0, double tremDepth = 0);
@@ -31,7 +31,8 @@ public:
     // Adds samples of the track's rate from t0 on, growing the track when they run past its end.
     void mix(double t0, const std::vector<float>& samples, double gain = 1.0);
     // Notes: space separated names like "C5 E5 G5" or "-" for a rest, each `step` seconds long.
-    void melody(double t0, const std::string& notes, double step, Wave w, double amp, double holdFraction = 0.9);
+    void melody(double t0, const std::string& notes, double step, Wave w, double amp,
+                double holdFraction = 0.9);
 
     void normalize(double peak = 0.8);
     // Scales to an RMS level (full scale 1.0) without letting the peak pass `peak`, so that clips

@@ -31,8 +31,8 @@ std::vector<std::string> splitGlyphs(const std::string& s) {
 
 // Chunky multicoloured lettering: every letter its own colour, a dark outline, a white rim, a
 // gloss on top and a gentle bounce along the line.
-void drawFancyWord(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double size, Font font,
-                   const std::vector<Rgb>& colors) {
+void drawFancyWord(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double size,
+                   Font font, const std::vector<Rgb>& colors) {
     std::vector<std::string> glyphs = splitGlyphs(text);
     std::vector<double> adv;
     double total = 0;
@@ -110,7 +110,8 @@ void drawIcon(cairo_t* cr, int icon, double cx, double cy, double s, const Rgb& 
             cairo_close_path(cr);
             break;
         case IconMenu:
-            for (int k = 0; k < 4; ++k) roundRectPath(cr, -0.5 + (k % 2) * 0.56, -0.5 + (k / 2) * 0.56, 0.44, 0.44, 0.1);
+            for (int k = 0; k < 4; ++k)
+                roundRectPath(cr, -0.5 + (k % 2) * 0.56, -0.5 + (k / 2) * 0.56, 0.44, 0.44, 0.1);
             break;
         case IconGear: {
             int teeth = 8;
@@ -286,12 +287,13 @@ void paintTitle(ImageCtx& c) {
     };
     // Arabic is pre-shaped (presentation forms, visual order) because the toy text path does no
     // shaping; the ribbon falls back to a tag when a font lacks the glyphs.
-    static const Sub subs[] = {{0, "ANIMAL DOCTOR"},
-                               {2, "DOCTEUR DES ANIMAUX"},
-                               {5, "DOCTOR DE ANIMALES"},
-                               {6, "ЗВЕРИНЫЙ ДОКТОР"},
-                               {8, "どうぶつのおいしゃさん"},
-                               {10, "\uFE95\uFE8E\uFEE7\uFE8D\uFEEE\uFEF4\uFEA4\uFEDF\uFE8D \uFE90\uFEF4\uFE92\uFEC3"}};
+    static const Sub subs[] = {
+        {0, "ANIMAL DOCTOR"},
+        {2, "DOCTEUR DES ANIMAUX"},
+        {5, "DOCTOR DE ANIMALES"},
+        {6, "ЗВЕРИНЫЙ ДОКТОР"},
+        {8, "どうぶつのおいしゃさん"},
+        {10, "\uFE95\uFE8E\uFEE7\uFE8D\uFEEE\uFEF4\uFEA4\uFEDF\uFE8D \uFE90\uFEF4\uFE92\uFEC3"}};
     std::string sub = "ANIMAL DOCTOR";
     for (const Sub& s : subs)
         if (s.lang == lang) sub = s.text;
@@ -509,9 +511,9 @@ void paintBlankButton(ImageCtx& c) {
 }
 
 void paintHint(ImageCtx& c) {
-    static const char* words[] = {"",         "SPRAY!",  "SHOWER!", "DRY!",  "BRUSH!",  "EAR DROPS!",
-                                  "SPRAY!",   "PIMPLE!", "LASER!",  "WIPE!", "BAND-AID!", "VACUUM!",
-                                  "PLUCK!",   "ICE!",    "SOAP!",   "RINSE!", "TOWEL!",  "STEAM!"};
+    static const char* words[] = {"",       "SPRAY!",  "SHOWER!", "DRY!",   "BRUSH!",    "EAR DROPS!",
+                                  "SPRAY!", "PIMPLE!", "LASER!",  "WIPE!",  "BAND-AID!", "VACUUM!",
+                                  "PLUCK!", "ICE!",    "SOAP!",   "RINSE!", "TOWEL!",    "STEAM!"};
     cairo_t* cr = c.cr;
     double W = c.w, H = c.h;
     cairo_save(cr);
@@ -625,7 +627,9 @@ void drawFoodItem(cairo_t* cr, int food, double cx, double cy, double s, Rng& rn
                 double a = rng.range(0, 2 * M_PI), r = rng.range(16, 30);
                 double x = std::cos(a) * r, y = std::sin(a) * r * 0.9;
                 strokeLine(cr, x, y, x + 5, y + 3, 4,
-                           k % 3 == 0 ? hex(0xff8fab) : k % 3 == 1 ? hex(0x74c0fc) : hex(0xffe066));
+                           k % 3 == 0   ? hex(0xff8fab)
+                           : k % 3 == 1 ? hex(0x74c0fc)
+                                        : hex(0xffe066));
             }
             break;
         }
@@ -756,8 +760,8 @@ void paintPopup(ImageCtx& c) {
 
 void paintDim(ImageCtx& c) {
     cairo_t* cr = c.cr;
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.w / 2, c.h / 2, std::min(c.w, c.h) * 0.2, c.w / 2, c.h / 2,
-                                                     std::max(c.w, c.h) * 0.75);
+    cairo_pattern_t* p = cairo_pattern_create_radial(c.w / 2, c.h / 2, std::min(c.w, c.h) * 0.2, c.w / 2,
+                                                     c.h / 2, std::max(c.w, c.h) * 0.75);
     Rgb col = c.row->color;
     cairo_pattern_add_color_stop_rgba(p, 0, col.r, col.g, col.b, col.a * 0.8);
     cairo_pattern_add_color_stop_rgba(p, 1, col.r, col.g, col.b, std::min(1.0, col.a * 1.25));

@@ -128,7 +128,8 @@ cairo_surface_t* renderImage(const ImageRow& row, int i, int j, const std::strin
         w = p.w;
         h = p.h;
         // Layout units (y up) to pixels (y down), anchor pixel on the placement point.
-        cairo_matrix_init(&m, 1 / p.kx, 0, 0, -1 / p.ky, -p.px / p.kx + p.ax * w, p.py / p.ky + (1 - p.ay) * h);
+        cairo_matrix_init(&m, 1 / p.kx, 0, 0, -1 / p.ky, -p.px / p.kx + p.ax * w,
+                          p.py / p.ky + (1 - p.ay) * h);
     }
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) {
         err = "bad image size " + std::to_string(w) + "x" + std::to_string(h);
@@ -179,7 +180,8 @@ void runImage(Job& job, const fs::path& out) {
     std::string png;
     if (cairo_surface_write_to_png_stream(s, appendToString, &png) != CAIRO_STATUS_SUCCESS)
         job.error = "png encoding failed";
-    job.info = std::to_string(cairo_image_surface_get_width(s)) + "x" + std::to_string(cairo_image_surface_get_height(s));
+    job.info = std::to_string(cairo_image_surface_get_width(s)) + "x" +
+               std::to_string(cairo_image_surface_get_height(s));
     cairo_surface_destroy(s);
     if (job.error.empty()) writeFileAtomically(out / job.name, png, job.error);
 }
@@ -341,7 +343,8 @@ int listWords() {
         for (int lang = 0; lang < kVoiceLanguages; ++lang) {
             const char* w = s.words[size_t(lang)];
             if (!w) continue;
-            std::string file = lang == 0 ? s.name : std::string(voiceLanguages()[size_t(lang)].code) + "/" + s.name;
+            std::string file =
+                lang == 0 ? s.name : std::string(voiceLanguages()[size_t(lang)].code) + "/" + s.name;
             std::printf("%s\t%s\t%s\n", voiceLanguages()[size_t(lang)].code, file.c_str(), w);
         }
     }
@@ -432,10 +435,12 @@ int main(int argc, char** argv) {
     // Most expensive first so that the last jobs to finish are small ones.
     std::vector<size_t> order(jobs.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return jobs[a].cost > jobs[b].cost; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return jobs[a].cost > jobs[b].cost; });
     SpeechQueue speech;
     for (Job& j : jobs)
-        if (j.kind == Kind::Sound && j.sound->spoken()) j.speech = speech.add(j.lang, j.sound->words[size_t(j.lang)]);
+        if (j.kind == Kind::Sound && j.sound->spoken())
+            j.speech = speech.add(j.lang, j.sound->words[size_t(j.lang)]);
     speech.start();
     std::atomic<size_t> next{0};
     auto worker = [&]() {
@@ -445,10 +450,18 @@ int main(int argc, char** argv) {
             Job& job = jobs[order[k]];
             try {
                 switch (job.kind) {
-                    case Kind::Image: runImage(job, out); break;
-                    case Kind::Particle: runParticle(job, out, imageByName); break;
-                    case Kind::Sound: runSound(job, out, speech); break;
-                    case Kind::Font: runFont(job, out); break;
+                    case Kind::Image:
+                        runImage(job, out);
+                        break;
+                    case Kind::Particle:
+                        runParticle(job, out, imageByName);
+                        break;
+                    case Kind::Sound:
+                        runSound(job, out, speech);
+                        break;
+                    case Kind::Font:
+                        runFont(job, out);
+                        break;
                 }
             } catch (const std::exception& e) {
                 job.error = e.what();
@@ -475,9 +488,10 @@ int main(int argc, char** argv) {
     }
     std::sort(manifest.begin(), manifest.end());
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("assetgen: %d images, %d particle systems, %d sounds, %d fonts in %.1f s on %u threads -> %s\n",
-                counts[Kind::Image], counts[Kind::Particle], counts[Kind::Sound], counts[Kind::Font], secs, threads,
-                out.string().c_str());
+    std::printf(
+        "assetgen: %d images, %d particle systems, %d sounds, %d fonts in %.1f s on %u threads -> %s\n",
+        counts[Kind::Image], counts[Kind::Particle], counts[Kind::Sound], counts[Kind::Font], secs, threads,
+        out.string().c_str());
     std::printf("assetgen: fonts: %s\n", fonts.c_str());
     shutdownFonts();
     shutdownSpeech();

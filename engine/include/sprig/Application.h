@@ -14,7 +14,10 @@ public:
     virtual void applicationWillEnterForeground() = 0;
     // A new scene whose game layer has the class name, for the harness's start-scene; null when
     // the application knows no such scene.
-    virtual Scene* sceneNamed(const std::string& name) { (void)name; return nullptr; }
+    virtual Scene* sceneNamed(const std::string& name) {
+        (void)name;
+        return nullptr;
+    }
 };
 
 }  // namespace sprig

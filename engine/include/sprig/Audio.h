@@ -30,7 +30,8 @@ public:
 };
 
 std::unique_ptr<AudioDevice> createNullAudioDevice();
-std::unique_ptr<AudioDevice> createSdlAudioDevice();  // the null device, after one "AUDIO:" line, when there is no output
+std::unique_ptr<AudioDevice>
+createSdlAudioDevice();  // the null device, after one "AUDIO:" line, when there is no output
 
 class SoundEngine {
 public:

@@ -15,7 +15,10 @@ public:
     virtual void setEnabled(bool e) { m_enabled = e; }
     bool isEnabled() const { return m_enabled; }
     bool isSelected() const { return m_selected; }
-    void setTarget(Ref* target, SelMenuHandler sel) { m_target = target; m_sel = sel; }
+    void setTarget(Ref* target, SelMenuHandler sel) {
+        m_target = target;
+        m_sel = sel;
+    }
     Rect rect() const { return boundingBox(); }
     const char* typeName() const override { return "MenuItem"; }
     void describe(NodeDescription& d) const override { d.enabled = m_enabled ? 1 : 0; }

@@ -17,10 +17,10 @@ class Renderer;
 
 // What the scene-graph dump shows of a node beyond its transform.
 struct NodeDescription {
-    std::string image;     // image or property-list name as the game asked for it
-    std::string text;      // labels only
+    std::string image;  // image or property-list name as the game asked for it
+    std::string text;   // labels only
     bool hasText = false;
-    int enabled = -1;      // -1 not applicable, else 0/1 (menus and menu items)
+    int enabled = -1;  // -1 not applicable, else 0/1 (menus and menu items)
     bool flipX = false, flipY = false;
 };
 
@@ -34,26 +34,52 @@ public:
     virtual bool init() { return true; }
 
     // --- transform -------------------------------------------------------------------------
-    virtual void setPosition(Vec2 p) { m_position = p; m_transformDirty = true; }
+    virtual void setPosition(Vec2 p) {
+        m_position = p;
+        m_transformDirty = true;
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 position() const { return m_position; }
     void setPositionX(float x) { setPosition({x, m_position.y}); }
     void setPositionY(float y) { setPosition({m_position.x, y}); }
-    void setScale(float s) { m_scaleX = m_scaleY = s; m_transformDirty = true; }
-    void setScaleX(float s) { m_scaleX = s; m_transformDirty = true; }
-    void setScaleY(float s) { m_scaleY = s; m_transformDirty = true; }
+    void setScale(float s) {
+        m_scaleX = m_scaleY = s;
+        m_transformDirty = true;
+    }
+    void setScaleX(float s) {
+        m_scaleX = s;
+        m_transformDirty = true;
+    }
+    void setScaleY(float s) {
+        m_scaleY = s;
+        m_transformDirty = true;
+    }
     // Uniform scale; meaningful only when both axes agree (returns x).
     float scale() const { return m_scaleX; }
     float scaleX() const { return m_scaleX; }
     float scaleY() const { return m_scaleY; }
-    void setRotation(float deg) { m_rotation = deg; m_transformDirty = true; }
+    void setRotation(float deg) {
+        m_rotation = deg;
+        m_transformDirty = true;
+    }
     float rotation() const { return m_rotation; }
-    virtual void setAnchorPoint(Vec2 a) { m_anchor = a; m_transformDirty = true; }
+    virtual void setAnchorPoint(Vec2 a) {
+        m_anchor = a;
+        m_transformDirty = true;
+    }
     Vec2 anchorPoint() const { return m_anchor; }
-    Vec2 anchorPointInPoints() const { return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height}; }
-    void setIgnoreAnchorPointForPosition(bool b) { m_ignoreAnchor = b; m_transformDirty = true; }
+    Vec2 anchorPointInPoints() const {
+        return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
+    }
+    void setIgnoreAnchorPointForPosition(bool b) {
+        m_ignoreAnchor = b;
+        m_transformDirty = true;
+    }
     bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
-    virtual void setContentSize(Size s) { m_contentSize = s; m_transformDirty = true; }
+    virtual void setContentSize(Size s) {
+        m_contentSize = s;
+        m_transformDirty = true;
+    }
     Size contentSize() const { return m_contentSize; }
 
     Affine nodeToParentTransform() const;
@@ -119,7 +145,10 @@ public:
     // --- drawing --------------------------------------------------------------------------
     // Draws children with negative z, this node, then the rest. parent = parent's world transform.
     virtual void visit(Renderer& r, const Affine& parentToWorld);
-    virtual void draw(Renderer& r, const Affine& toWorld) { (void)r; (void)toWorld; }
+    virtual void draw(Renderer& r, const Affine& toWorld) {
+        (void)r;
+        (void)toWorld;
+    }
     // While set, visit lets the effect draw the node's subtree, warped (GridActions.h). Not
     // owned: the grid action that sets it clears it when it ends.
     void setGridEffect(GridEffect* g) { m_grid = g; }

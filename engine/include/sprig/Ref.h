@@ -53,13 +53,20 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : m_p(p) { if (m_p) m_p->retain(); }  // NOLINT: implicit by design
+    RefPtr(T* p) : m_p(p) {
+        if (m_p) m_p->retain();
+    }  // NOLINT: implicit by design
     RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
     RefPtr(RefPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}  // NOLINT
-    ~RefPtr() { if (m_p) m_p->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(m_p, o.m_p); return *this; }
+    ~RefPtr() {
+        if (m_p) m_p->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(m_p, o.m_p);
+        return *this;
+    }
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
     T& operator*() const { return *m_p; }

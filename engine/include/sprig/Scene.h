@@ -47,7 +47,11 @@ public:
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
 
-    bool touchBegan(Touch* t, TouchEvent* e) override { (void)t; (void)e; return false; }
+    bool touchBegan(Touch* t, TouchEvent* e) override {
+        (void)t;
+        (void)e;
+        return false;
+    }
 
     void onEnter() override;
     void onExit() override;

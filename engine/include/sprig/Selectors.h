@@ -15,16 +15,28 @@ using SelCallFuncO = void (Ref::*)(Ref*);
 using SelMenuHandler = void (Ref::*)(Ref*);
 
 template <class T>
-SelSchedule schedSel(void (T::*f)(float)) { return static_cast<SelSchedule>(f); }
+SelSchedule schedSel(void (T::*f)(float)) {
+    return static_cast<SelSchedule>(f);
+}
 template <class T>
-SelCallFunc callSel(void (T::*f)()) { return static_cast<SelCallFunc>(f); }
+SelCallFunc callSel(void (T::*f)()) {
+    return static_cast<SelCallFunc>(f);
+}
 template <class T>
-SelCallFuncN callSelN(void (T::*f)(Node*)) { return static_cast<SelCallFuncN>(f); }
+SelCallFuncN callSelN(void (T::*f)(Node*)) {
+    return static_cast<SelCallFuncN>(f);
+}
 template <class T>
-SelCallFuncND callSelND(void (T::*f)(Node*, void*)) { return static_cast<SelCallFuncND>(f); }
+SelCallFuncND callSelND(void (T::*f)(Node*, void*)) {
+    return static_cast<SelCallFuncND>(f);
+}
 template <class T>
-SelCallFuncO callSelO(void (T::*f)(Ref*)) { return static_cast<SelCallFuncO>(f); }
+SelCallFuncO callSelO(void (T::*f)(Ref*)) {
+    return static_cast<SelCallFuncO>(f);
+}
 template <class T>
-SelMenuHandler menuSel(void (T::*f)(Ref*)) { return static_cast<SelMenuHandler>(f); }
+SelMenuHandler menuSel(void (T::*f)(Ref*)) {
+    return static_cast<SelMenuHandler>(f);
+}
 
 }  // namespace sprig

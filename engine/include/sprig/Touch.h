@@ -14,7 +14,10 @@ public:
     Vec2 location() const { return m_location; }
     Vec2 previousLocation() const { return m_previous; }
     Vec2 startLocation() const { return m_start; }
-    void moveTo(Vec2 world) { m_previous = m_location; m_location = world; }
+    void moveTo(Vec2 world) {
+        m_previous = m_location;
+        m_location = world;
+    }
 
 private:
     Touch() = default;
@@ -34,19 +37,40 @@ class TargetedTouchDelegate {
 public:
     virtual ~TargetedTouchDelegate() = default;
     virtual bool touchBegan(Touch* t, TouchEvent* e) = 0;
-    virtual void touchMoved(Touch* t, TouchEvent* e) { (void)t; (void)e; }
-    virtual void touchEnded(Touch* t, TouchEvent* e) { (void)t; (void)e; }
-    virtual void touchCancelled(Touch* t, TouchEvent* e) { (void)t; (void)e; }
+    virtual void touchMoved(Touch* t, TouchEvent* e) {
+        (void)t;
+        (void)e;
+    }
+    virtual void touchEnded(Touch* t, TouchEvent* e) {
+        (void)t;
+        (void)e;
+    }
+    virtual void touchCancelled(Touch* t, TouchEvent* e) {
+        (void)t;
+        (void)e;
+    }
 };
 
 // All touches of an event at once.
 class StandardTouchDelegate {
 public:
     virtual ~StandardTouchDelegate() = default;
-    virtual void touchesBegan(const TouchSet& s, TouchEvent* e) { (void)s; (void)e; }
-    virtual void touchesMoved(const TouchSet& s, TouchEvent* e) { (void)s; (void)e; }
-    virtual void touchesEnded(const TouchSet& s, TouchEvent* e) { (void)s; (void)e; }
-    virtual void touchesCancelled(const TouchSet& s, TouchEvent* e) { (void)s; (void)e; }
+    virtual void touchesBegan(const TouchSet& s, TouchEvent* e) {
+        (void)s;
+        (void)e;
+    }
+    virtual void touchesMoved(const TouchSet& s, TouchEvent* e) {
+        (void)s;
+        (void)e;
+    }
+    virtual void touchesEnded(const TouchSet& s, TouchEvent* e) {
+        (void)s;
+        (void)e;
+    }
+    virtual void touchesCancelled(const TouchSet& s, TouchEvent* e) {
+        (void)s;
+        (void)e;
+    }
 };
 
 // Targeted handlers first, in ascending priority (later registration first among equals); a

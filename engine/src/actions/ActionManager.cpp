@@ -77,7 +77,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 int ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     Entry* e = find(target);
     if (!e) return 0;
-    return int(std::count_if(e->actions.begin(), e->actions.end(), [](const Running& r) { return !r.removed; }));
+    return int(
+        std::count_if(e->actions.begin(), e->actions.end(), [](const Running& r) { return !r.removed; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {

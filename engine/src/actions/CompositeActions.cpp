@@ -4,10 +4,11 @@
 // mean nothing here: each composite keeps its own record of which part runs. A part's callback
 // may stop the composite (stopAllActions on the node); every composite bumps a generation number
 // on start and stop and returns as soon as it sees it change after calling into a part.
+#include "sprig/CompositeActions.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "sprig/CompositeActions.h"
 #include "sprig/IntervalActions.h"
 #include "sprig/Log.h"
 #include "sprig/Node.h"

@@ -1,9 +1,10 @@
 // Easing curves and the wrappers that apply them to an inner action's progress.
 // The curves are computed in double so that their end points come out as exactly 0 and 1 in
 // float: an eased move must end on its target, not a rounding error beside it.
+#include "sprig/Easing.h"
+
 #include <cmath>
 
-#include "sprig/Easing.h"
 #include "sprig/Log.h"
 
 namespace sprig {

@@ -1,5 +1,6 @@
 // Instant actions: visibility, placement, flips and callbacks.
 #include "sprig/InstantActions.h"
+
 #include "sprig/Log.h"
 #include "sprig/Node.h"
 #include "sprig/Sprite.h"

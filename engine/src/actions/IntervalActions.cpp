@@ -1,8 +1,9 @@
 // Interval actions that change one property of their target over time.
+#include "sprig/IntervalActions.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "sprig/IntervalActions.h"
 #include "sprig/Log.h"
 #include "sprig/Node.h"
 #include "sprig/Scheduler.h"

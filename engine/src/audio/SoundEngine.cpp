@@ -54,7 +54,8 @@ void SoundEngine::preloadEffect(const std::string& name) {
 uint32_t SoundEngine::playEffect(const std::string& name, bool loop) {
     uint32_t handle = m_nextHandle++;
     if (m_nextHandle == 0) m_nextHandle = 1;  // never hand out 0
-    EventLog::instance().event("sound", "play " + name + (loop ? " loop" : "") + " id=" + std::to_string(handle));
+    EventLog::instance().event("sound",
+                               "play " + name + (loop ? " loop" : "") + " id=" + std::to_string(handle));
     std::string path = resolve(name);
     if (!path.empty()) m_device->play(handle, path, loop);
     return handle;

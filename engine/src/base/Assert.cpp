@@ -10,7 +10,8 @@ namespace sprig {
 namespace {
 
 void defaultHandler(const AssertFailure& f) {
-    std::fprintf(stderr, "sprig: assertion failed: %s (%s) at %s:%d\n", f.message, f.expression, f.file, f.line);
+    std::fprintf(stderr, "sprig: assertion failed: %s (%s) at %s:%d\n", f.message, f.expression, f.file,
+                 f.line);
 }
 
 std::atomic<AssertHandler> g_handler{&defaultHandler};
@@ -24,7 +25,8 @@ AssertHandler setAssertHandler(AssertHandler handler) {
 void assertFailed(const char* file, int line, const char* expression, const char* message) {
     // A failure inside the handler itself must not recurse through it.
     static std::atomic<bool> reporting{false};
-    if (!reporting.exchange(true)) g_handler.load()(AssertFailure{file, line, expression, message ? message : ""});
+    if (!reporting.exchange(true))
+        g_handler.load()(AssertFailure{file, line, expression, message ? message : ""});
     std::fflush(stderr);
     std::abort();
 }

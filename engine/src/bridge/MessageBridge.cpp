@@ -15,10 +15,12 @@ MessageBridge& MessageBridge::instance() {
     return b;
 }
 
-void MessageBridge::add(const std::string& group, const std::string& name, SelCallFuncND handler, Node* target) {
+void MessageBridge::add(const std::string& group, const std::string& name, SelCallFuncND handler,
+                        Node* target) {
     // Delivering to a registration without a target would call through a null node.
     if (!target || !handler) {
-        logLine("BRIDGE: \"%s\" registered without a %s; ignored", name.c_str(), target ? "handler" : "target");
+        logLine("BRIDGE: \"%s\" registered without a %s; ignored", name.c_str(),
+                target ? "handler" : "target");
         return;
     }
     m_regs.push_back({group, name, handler, target});
@@ -82,7 +84,8 @@ bool MessageBridge::deliver(const std::string& text, std::vector<const Registrat
     }
     json_decref(root);
     if (!ok) return true;
-    auto it = std::find_if(m_regs.begin(), m_regs.end(), [&](const Registration& r) { return r.name == name; });
+    auto it =
+        std::find_if(m_regs.begin(), m_regs.end(), [&](const Registration& r) { return r.name == name; });
     if (it == m_regs.end()) {
         logLine("BRIDGE: ignored the unregistered message \"%s\"", name.c_str());
         return true;

@@ -6,9 +6,9 @@
 #include "sprig/Action.h"
 #include "sprig/Assert.h"
 #include "sprig/Label.h"
-#include "sprig/Particles.h"
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
+#include "sprig/Particles.h"
 #include "sprig/RenderTexture.h"
 #include "sprig/Renderer.h"
 #include "sprig/Sprite.h"
@@ -200,8 +200,8 @@ void Director::setNextScene() {
     if (next->isTransition()) {
         Scene* in = next->transitionIncoming();
         char detail[256];
-        std::snprintf(detail, sizeof detail, "%s %g %s", next->transitionKind(), double(next->transitionDuration()),
-                      sceneName(in).c_str());
+        std::snprintf(detail, sizeof detail, "%s %g %s", next->transitionKind(),
+                      double(next->transitionDuration()), sceneName(in).c_str());
         EventLog::instance().event("transition", detail);
         next->setTransitionOutgoing(out.get());
         m_running = next;

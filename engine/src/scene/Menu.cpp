@@ -138,7 +138,8 @@ MenuItem* Menu::itemForTouch(Touch* t) const {
     Vec2 local = convertToNodeSpace(t->location());
     for (Node* c : m_children) {
         auto* item = dynamic_cast<MenuItem*>(c);
-        if (item && item->isVisible() && item->isEnabled() && item->boundingBox().containsPoint(local)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->boundingBox().containsPoint(local))
+            return item;
     }
     return nullptr;
 }

@@ -18,7 +18,7 @@ namespace sprig {
 namespace {
 std::atomic<int64_t> g_liveNodes{0};
 unsigned g_arrival = 0;  // global order of arrival, so equal z-orders keep it
-}
+}  // namespace
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
@@ -69,7 +69,9 @@ Rect Node::worldBoundingBox() const {
     return nodeToWorldTransform().applyRect({0, 0, m_contentSize.width, m_contentSize.height});
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag);
+}
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->m_tag : kInvalidTag); }
 
 void Node::addChild(Node* child, int z, int tag) {

@@ -130,7 +130,9 @@ void LayerColor::draw(Renderer& r, const Affine& toWorld) {
     float a = m_opacity / 255.0f;
     auto ch = [a](uint8_t v) { return uint8_t(v * a + 0.5f); };
     Vertex q[4];
-    Vec2 corners[4] = {{0, 0}, {m_contentSize.width, 0}, {0, m_contentSize.height},
+    Vec2 corners[4] = {{0, 0},
+                       {m_contentSize.width, 0},
+                       {0, m_contentSize.height},
                        {m_contentSize.width, m_contentSize.height}};
     for (int i = 0; i < 4; ++i) {
         Vec2 p = toWorld.apply(corners[i]);

@@ -69,7 +69,8 @@ void Scheduler::unscheduleAll(Ref* target) {
 bool Scheduler::isScheduled(Ref* target, SelSchedule sel) const {
     Entry* e = find(target);
     if (!e) return false;
-    return std::any_of(e->timers.begin(), e->timers.end(), [&](const Timer& t) { return t.sel == sel && !t.dead; });
+    return std::any_of(e->timers.begin(), e->timers.end(),
+                       [&](const Timer& t) { return t.sel == sel && !t.dead; });
 }
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {

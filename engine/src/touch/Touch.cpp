@@ -110,10 +110,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
             Handler& h = m_handlers[i];
             if (!h.standard || h.removed) continue;
             switch (phase) {
-                case TouchPhase::Began: h.standard->touchesBegan(rest, &ev); break;
-                case TouchPhase::Moved: h.standard->touchesMoved(rest, &ev); break;
-                case TouchPhase::Ended: h.standard->touchesEnded(rest, &ev); break;
-                case TouchPhase::Cancelled: h.standard->touchesCancelled(rest, &ev); break;
+                case TouchPhase::Began:
+                    h.standard->touchesBegan(rest, &ev);
+                    break;
+                case TouchPhase::Moved:
+                    h.standard->touchesMoved(rest, &ev);
+                    break;
+                case TouchPhase::Ended:
+                    h.standard->touchesEnded(rest, &ev);
+                    break;
+                case TouchPhase::Cancelled:
+                    h.standard->touchesCancelled(rest, &ev);
+                    break;
             }
         }
     }

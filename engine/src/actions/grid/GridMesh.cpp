@@ -61,12 +61,14 @@ void GridMesh::reset(Kind kind, int columns, int rows, Size area) {
 }
 
 size_t GridMesh::vertexIndex(int i, int j) const {
-    SPRIG_ASSERT(m_kind == Kind::Bent && i >= 0 && i <= m_columns && j >= 0 && j <= m_rows, "vertex: not a vertex of this bent grid");
+    SPRIG_ASSERT(m_kind == Kind::Bent && i >= 0 && i <= m_columns && j >= 0 && j <= m_rows,
+                 "vertex: not a vertex of this bent grid");
     return size_t(i) * size_t(m_rows + 1) + size_t(j);
 }
 
 size_t GridMesh::tileIndex(int i, int j) const {
-    SPRIG_ASSERT(m_kind == Kind::Tiled && i >= 0 && i < m_columns && j >= 0 && j < m_rows, "tile: not a tile of this tiled grid");
+    SPRIG_ASSERT(m_kind == Kind::Tiled && i >= 0 && i < m_columns && j >= 0 && j < m_rows,
+                 "tile: not a tile of this tiled grid");
     return size_t(i) * size_t(m_rows) + size_t(j);
 }
 

@@ -26,7 +26,8 @@ inline constexpr double kMaxClipSeconds = 180;
 // out is then empty. A stream that breaks part way keeps what decoded before the break. Only
 // local files are read (no other protocol, whatever the path looks like) and only the pack's
 // containers and codecs: MP4 family with AAC, MP3. Safe to call from several threads at once.
-bool decodeClip(const std::string& path, PcmClip& out, std::string& error, double maxSeconds = kMaxClipSeconds);
+bool decodeClip(const std::string& path, PcmClip& out, std::string& error,
+                double maxSeconds = kMaxClipSeconds);
 
 // Lowers FFmpeg's own logging to errors (its MP3 reader warns about every odd timestamp).
 // Idempotent; decodeClip calls it too.

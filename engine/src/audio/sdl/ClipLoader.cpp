@@ -7,7 +7,9 @@ namespace sprig {
 
 ClipLoader::ClipLoader(int workers, Decode decode) : m_decode(std::move(decode)) {
     if (!m_decode)
-        m_decode = [](const std::string& path, PcmClip& out, std::string& error) { return decodeClip(path, out, error); };
+        m_decode = [](const std::string& path, PcmClip& out, std::string& error) {
+            return decodeClip(path, out, error);
+        };
     workers = std::max(1, workers);
     m_threads.reserve(size_t(workers));
     for (int i = 0; i < workers; ++i) m_threads.emplace_back([this] { work(); });

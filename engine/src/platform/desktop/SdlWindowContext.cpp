@@ -8,8 +8,8 @@
 #include <cstring>
 #include <deque>
 
-#include "system/SystemServices.h"
 #include "desktop/SdlWindow.h"
+#include "system/SystemServices.h"
 
 namespace sprig {
 

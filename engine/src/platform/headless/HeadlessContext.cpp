@@ -1,8 +1,8 @@
 // Picks the headless GL context: the surfaceless platform first (no window system at all), then
 // SDL's offscreen driver for EGL stacks without it.
-#include "system/SystemServices.h"
 #include "render/RenderLog.h"
 #include "sprig/GraphicsContext.h"
+#include "system/SystemServices.h"
 
 namespace sprig {
 

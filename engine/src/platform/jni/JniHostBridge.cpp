@@ -153,16 +153,36 @@ std::string printable(const std::string& s) {
 // The result, whatever its type, is dropped; an object result dies with the local frame.
 void callDiscardingResult(JNIEnv* env, jclass cls, jmethodID m, char returnType) {
     switch (returnType) {
-        case 'V': env->CallStaticVoidMethod(cls, m); break;
-        case 'Z': (void)env->CallStaticBooleanMethod(cls, m); break;
-        case 'B': (void)env->CallStaticByteMethod(cls, m); break;
-        case 'C': (void)env->CallStaticCharMethod(cls, m); break;
-        case 'S': (void)env->CallStaticShortMethod(cls, m); break;
-        case 'I': (void)env->CallStaticIntMethod(cls, m); break;
-        case 'J': (void)env->CallStaticLongMethod(cls, m); break;
-        case 'F': (void)env->CallStaticFloatMethod(cls, m); break;
-        case 'D': (void)env->CallStaticDoubleMethod(cls, m); break;
-        default: (void)env->CallStaticObjectMethod(cls, m); break;
+        case 'V':
+            env->CallStaticVoidMethod(cls, m);
+            break;
+        case 'Z':
+            (void)env->CallStaticBooleanMethod(cls, m);
+            break;
+        case 'B':
+            (void)env->CallStaticByteMethod(cls, m);
+            break;
+        case 'C':
+            (void)env->CallStaticCharMethod(cls, m);
+            break;
+        case 'S':
+            (void)env->CallStaticShortMethod(cls, m);
+            break;
+        case 'I':
+            (void)env->CallStaticIntMethod(cls, m);
+            break;
+        case 'J':
+            (void)env->CallStaticLongMethod(cls, m);
+            break;
+        case 'F':
+            (void)env->CallStaticFloatMethod(cls, m);
+            break;
+        case 'D':
+            (void)env->CallStaticDoubleMethod(cls, m);
+            break;
+        default:
+            (void)env->CallStaticObjectMethod(cls, m);
+            break;
     }
 }
 
@@ -173,7 +193,8 @@ public:
     bool hasStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) override {
         return lookUp(cls, method, sig, false);
     }
-    bool callStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) override {
+    bool callStaticMethod(const std::string& cls, const std::string& method,
+                          const std::string& sig) override {
         return lookUp(cls, method, sig, true);
     }
 
@@ -240,18 +261,25 @@ void JNICALL receiveMessage(JNIEnv* env, jclass, jstring json) {
         sprig_bridge_receive(text.c_str());
     } catch (const std::bad_alloc&) {
         // Nothing may unwind into the VM.
-        if (jclass oom = env->FindClass("java/lang/OutOfMemoryError")) env->ThrowNew(oom, "message too large");
+        if (jclass oom = env->FindClass("java/lang/OutOfMemoryError"))
+            env->ThrowNew(oom, "message too large");
     }
 }
 
 const char* createError(jint r) {
     switch (r) {
-        case JNI_EDETACHED: return "thread detached";
-        case JNI_EVERSION: return "JNI version not supported";
-        case JNI_ENOMEM: return "not enough memory";
-        case JNI_EEXIST: return "a VM already exists";
-        case JNI_EINVAL: return "invalid arguments or options";
-        default: return "general failure";
+        case JNI_EDETACHED:
+            return "thread detached";
+        case JNI_EVERSION:
+            return "JNI version not supported";
+        case JNI_ENOMEM:
+            return "not enough memory";
+        case JNI_EEXIST:
+            return "a VM already exists";
+        case JNI_EINVAL:
+            return "invalid arguments or options";
+        default:
+            return "general failure";
     }
 }
 

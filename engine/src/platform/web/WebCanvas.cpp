@@ -18,7 +18,7 @@ namespace {
 // screen's safe area; the whole page when the canvas has no parent element) and the pixel density.
 EM_JS(void, sprig_web_page_size, (const char* selector, double* w, double* h, double* ratio), {
     var c = document.querySelector(UTF8ToString(selector));
-    var box = c && c.parentElement && c.parentElement !== document.body ? c.parentElement : null;
+    var box = c&& c.parentElement&& c.parentElement != = document.body ? c.parentElement : null;
     setValue(w, box ? box.clientWidth : window.innerWidth, 'double');
     setValue(h, box ? box.clientHeight : window.innerHeight, 'double');
     setValue(ratio, window.devicePixelRatio || 1, 'double');
@@ -96,7 +96,9 @@ public:
         return true;
     }
 
-    bool makeCurrent() override { return emscripten_webgl_make_context_current(m_context) == EMSCRIPTEN_RESULT_SUCCESS; }
+    bool makeCurrent() override {
+        return emscripten_webgl_make_context_current(m_context) == EMSCRIPTEN_RESULT_SUCCESS;
+    }
     // The browser shows the drawing buffer when the animation frame returns.
     void present() override {}
     int pixelWidth() const override { return m_width; }
@@ -227,7 +229,8 @@ private:
             return EM_TRUE;
         }
         if (f < 0) return EM_FALSE;
-        c->touch(type == EMSCRIPTEN_EVENT_MOUSEUP ? TouchPhase::Ended : TouchPhase::Moved, f, m->targetX, m->targetY);
+        c->touch(type == EMSCRIPTEN_EVENT_MOUSEUP ? TouchPhase::Ended : TouchPhase::Moved, f, m->targetX,
+                 m->targetY);
         return EM_TRUE;
     }
 

@@ -22,7 +22,13 @@ typedef int FcBool;
 #define FC_SCALABLE "scalable"
 #define FC_CHARSET "charset"
 
-typedef enum { FcResultMatch, FcResultNoMatch, FcResultTypeMismatch, FcResultNoId, FcResultOutOfMemory } FcResult;
+typedef enum {
+    FcResultMatch,
+    FcResultNoMatch,
+    FcResultTypeMismatch,
+    FcResultNoId,
+    FcResultOutOfMemory
+} FcResult;
 typedef enum { FcMatchPattern, FcMatchFont, FcMatchScan } FcMatchKind;
 
 typedef struct _FcConfig FcConfig;
