@@ -9,7 +9,8 @@
 // Every GL path ends each frame by reading back one pixel, which waits for the rasteriser, so
 // "Time" is the whole frame and "CPU" is the main thread's share (building and submitting vertices).
 // Arg 0 keeps sprites of one texture together (8 texture runs a frame); arg 1 changes the texture
-// every few sprites, which is what breaks batches in a real scene.
+// every few sprites, which is what breaks batches in a real scene. BM_EngineAtlas draws the same
+// scenes with the 8 pictures packed into a runtime atlas (sprig::TextureAtlas), one texture for all.
 // Run: render_bench [--benchmark_repetitions=3] [--benchmark_filter=...]; LP_NUM_THREADS sets
 // llvmpipe's raster threads.
 #include <GLES2/gl2.h>
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -27,6 +29,7 @@
 #include "sprig/GraphicsContext.h"
 #include "sprig/Renderer.h"
 #include "sprig/Texture.h"
+#include "sprig/TextureAtlas.h"
 
 namespace {
 
@@ -79,7 +82,10 @@ std::vector<uint8_t> texturePixels(int k) {
     return px;
 }
 
-void BM_EngineRenderer(benchmark::State& state) {
+// The engine's renderer; with an atlas, the 8 pictures are packed into one page of a runtime
+// TextureAtlas and each quad samples its picture's rectangle there, so texture changes no longer
+// break batches.
+void engineFrames(benchmark::State& state, bool atlas) {
     auto context = sprig::createHeadlessContext(kWidth, kHeight);
     if (!context) {
         state.SkipWithError("no headless GL context");
@@ -88,12 +94,29 @@ void BM_EngineRenderer(benchmark::State& state) {
     auto renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(context->screenTarget()));
     sprig::Renderer::setCurrent(renderer.get());
     std::vector<sprig::RefPtr<sprig::Texture>> textures;
+    // Texture coordinates of each picture's corners (bl, br, tl, tr) in the texture drawn.
+    std::vector<std::array<float, 8>> uvs;
+    auto pages = std::make_unique<sprig::TextureAtlas>();
     for (int k = 0; k < kTextures; ++k) {
         sprig::Image img;
         img.width = img.height = 4;
         img.premultiplied = true;
         img.rgba = texturePixels(k);
-        textures.emplace_back(sprig::Texture::create(std::move(img)));
+        sprig::Vertex q[4] = {{0, 0, 0, 1, 0, 0, 0, 0},
+                              {0, 0, 1, 1, 0, 0, 0, 0},
+                              {0, 0, 0, 0, 0, 0, 0, 0},
+                              {0, 0, 1, 0, 0, 0, 0, 0}};
+        if (atlas) {
+            sprig::AtlasEntry e = pages->add(img);
+            if (!e.remap(q)) {
+                state.SkipWithError("the atlas did not take a picture");
+                return;
+            }
+            textures.emplace_back(e.page);
+        } else {
+            textures.emplace_back(sprig::Texture::create(std::move(img)));
+        }
+        uvs.push_back({q[0].u, q[0].v, q[1].u, q[1].v, q[2].u, q[2].v, q[3].u, q[3].v});
     }
     std::vector<SpriteState> scene = makeScene(state.range(0) != 0);
     uint8_t pixel[4];
@@ -106,11 +129,12 @@ void BM_EngineRenderer(benchmark::State& state) {
         for (const SpriteState& s : scene) {
             float xy[8];
             corners(s, frame, xy);
+            const std::array<float, 8>& t = uvs[size_t(s.tex)];
             sprig::Vertex q[4] = {
-                {xy[0], xy[1], 0, 1, s.r, s.g, s.b, 255},
-                {xy[2], xy[3], 1, 1, s.r, s.g, s.b, 255},
-                {xy[4], xy[5], 0, 0, s.r, s.g, s.b, 255},
-                {xy[6], xy[7], 1, 0, s.r, s.g, s.b, 255},
+                {xy[0], xy[1], t[0], t[1], s.r, s.g, s.b, 255},
+                {xy[2], xy[3], t[2], t[3], s.r, s.g, s.b, 255},
+                {xy[4], xy[5], t[4], t[5], s.r, s.g, s.b, 255},
+                {xy[6], xy[7], t[6], t[7], s.r, s.g, s.b, 255},
             };
             renderer->drawQuad(textures[size_t(s.tex)], sprig::BlendFunc::premultiplied(), q);
         }
@@ -121,9 +145,13 @@ void BM_EngineRenderer(benchmark::State& state) {
     }
     state.counters["draws"] = renderer->stats().drawCalls;
     textures.clear();
+    pages.reset();
     sprig::AutoreleasePool::instance().drain();
     sprig::Renderer::setCurrent(nullptr);
 }
+
+void BM_EngineRenderer(benchmark::State& state) { engineFrames(state, false); }
+void BM_EngineAtlas(benchmark::State& state) { engineFrames(state, true); }
 
 // SDL's GLES 2 renderer on its offscreen video driver, batching on.
 struct SdlSetup {
@@ -154,7 +182,8 @@ struct SdlSetup {
         }
         state.SetLabel(std::string(info.name) + ", batching");
         for (int k = 0; k < kTextures; ++k) {
-            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+            SDL_Texture* t =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
             std::vector<uint8_t> px = texturePixels(k);
             SDL_UpdateTexture(t, nullptr, px.data(), 16);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -190,8 +219,8 @@ void BM_SdlRenderer(benchmark::State& state) {
             SDL_SetTextureColorMod(t, s.r, s.g, s.b);
             // SDL's y runs down; the picture is the same scene mirrored, which costs the same.
             SDL_FRect dst{s.x - kSide * 0.5f, s.y - kSide * 0.5f, kSide, kSide};
-            SDL_RenderCopyExF(sdl.renderer, t, nullptr, &dst, double(s.angle + s.spin * float(frame)), nullptr,
-                              SDL_FLIP_NONE);
+            SDL_RenderCopyExF(sdl.renderer, t, nullptr, &dst, double(s.angle + s.spin * float(frame)),
+                              nullptr, SDL_FLIP_NONE);
         }
         sdl.endFrame();
         ++frame;
@@ -215,8 +244,8 @@ void BM_SdlGeometry(benchmark::State& state) {
         int runTex = -1;
         auto submit = [&] {
             if (vertices.empty()) return;
-            SDL_RenderGeometry(sdl.renderer, sdl.textures[size_t(runTex)], vertices.data(), int(vertices.size()),
-                               indices.data(), int(indices.size()));
+            SDL_RenderGeometry(sdl.renderer, sdl.textures[size_t(runTex)], vertices.data(),
+                               int(vertices.size()), indices.data(), int(indices.size()));
             vertices.clear();
             indices.clear();
             ++draws;
@@ -265,6 +294,7 @@ void BM_VertexFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineAtlas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlGeometry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_VertexFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -284,20 +314,22 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* arg : {"0", "1"}) {
-            auto e = m_results.find(std::string("BM_EngineRenderer/") + arg);
-            if (e == m_results.end()) continue;
-            const double er = median(e->second.real), ec = median(e->second.cpu);
-            std::printf("scene %s (%s): engine %.2f ms/frame (main thread %.2f)", arg,
-                        arg[0] == '0' ? "texture runs" : "mixed textures", er, ec);
-            for (const char* peer : {"BM_SdlRenderer", "BM_SdlGeometry", "BM_VertexFloor"}) {
-                auto p = m_results.find(std::string(peer) + "/" + arg);
-                if (p == m_results.end()) continue;
-                const double pc = median(p->second.cpu);
-                std::printf("; %s main thread %.2f (engine/it %.2f)", peer + 3, pc, ec / pc);
+        for (const char* engine : {"BM_EngineRenderer", "BM_EngineAtlas"})
+            for (const char* arg : {"0", "1"}) {
+                auto e = m_results.find(std::string(engine) + "/" + arg);
+                if (e == m_results.end()) continue;
+                const double er = median(e->second.real), ec = median(e->second.cpu);
+                std::printf("scene %s (%s): engine%s %.2f ms/frame (main thread %.2f)", arg,
+                            arg[0] == '0' ? "texture runs" : "mixed textures",
+                            engine == std::string("BM_EngineAtlas") ? " with the atlas" : "", er, ec);
+                for (const char* peer : {"BM_SdlRenderer", "BM_SdlGeometry", "BM_VertexFloor"}) {
+                    auto p = m_results.find(std::string(peer) + "/" + arg);
+                    if (p == m_results.end()) continue;
+                    const double pc = median(p->second.cpu);
+                    std::printf("; %s main thread %.2f (engine/it %.2f)", peer + 3, pc, ec / pc);
+                }
+                std::printf("\n");
             }
-            std::printf("\n");
-        }
     }
 
 private:

@@ -95,6 +95,10 @@ public:
         m_dirty = handle == 0;
         dropPixelsIfUploaded();
     }
+    // Copies w x h texels (RGBA8, top row first, stride w * 4) into the CPU copy at (x, y) and
+    // marks the pixels changed (see setPixelsChanged). False, changing nothing, when the texture
+    // holds no CPU copy, is reloadable or GPU-only, or the rectangle does not fit inside it.
+    bool writeTexels(int x, int y, int w, int h, const uint8_t* rgba);
     void setPixelsChanged() {
         m_dirty = true;
         m_visible = {0, 0, m_image.width, m_image.height};

@@ -99,6 +99,18 @@ Texture* Texture::createForGpu(uint32_t handle, int w, int h) {
     return t;
 }
 
+bool Texture::writeTexels(int x, int y, int w, int h, const uint8_t* rgba) {
+    const int W = m_image.width, H = m_image.height;
+    if (m_gpuOnly || m_reloadable || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x > W - w || y > H - h ||
+        m_image.rgba.size() != size_t(W) * size_t(H) * 4)
+        return false;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&m_image.rgba[(size_t(y + row) * size_t(W) + size_t(x)) * 4],
+                    rgba + size_t(row) * size_t(w) * 4, size_t(w) * 4);
+    setPixelsChanged();
+    return true;
+}
+
 void Texture::setReloadable(bool reloadable) {
     m_reloadable = reloadable && !m_gpuOnly && !m_key.empty();
     dropPixelsIfUploaded();
