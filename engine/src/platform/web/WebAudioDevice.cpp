@@ -14,17 +14,12 @@ namespace sprig {
 
 namespace {
 
+// The JavaScript below keeps its own layout (the C++ formatter would break it).
+// clang-format off
 EM_JS(int, sprig_audio_init, (), {
     var A = Module.sprigAudio = {
-        ctx : null,
-        buffers : {},
-        decoding : {},
-        failed : {},
-        voices : {},
-        music : null,
-        wanted : null,
-        started : false,
-        musicPaused : false
+        ctx: null, buffers: {}, decoding: {}, failed: {}, voices: {}, music: null, wanted: null,
+        started: false, musicPaused: false
     };
     try {
         var C = window.AudioContext || window.webkitAudioContext;
@@ -40,10 +35,7 @@ EM_JS(int, sprig_audio_init, (), {
 
     // Reads and decodes a clip once; then(buffer) runs when it is ready (not when it fails).
     A.load = function(path, then) {
-        if (A.buffers[path]) {
-            if (then) then(A.buffers[path]);
-            return;
-        }
+        if (A.buffers[path]) { if (then) then(A.buffers[path]); return; }
         if (A.failed[path]) return;
         if (!A.decoding[path]) {
             var bytes;
@@ -55,19 +47,16 @@ EM_JS(int, sprig_audio_init, (), {
             }
             A.decoding[path] = [];
             var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-            A.ctx.decodeAudioData(
-                copy,
-                function(b) {
-                    A.buffers[path] = b;
-                    var waiting = A.decoding[path];
-                    delete A.decoding[path];
-                    waiting.forEach(function(f) { f(b); });
-                },
-                function() {
-                    A.failed[path] = true;
-                    delete A.decoding[path];
-                    console.warn('AUDIO: cannot decode ' + path + '; it stays silent');
-                });
+            A.ctx.decodeAudioData(copy, function(b) {
+                A.buffers[path] = b;
+                var waiting = A.decoding[path];
+                delete A.decoding[path];
+                waiting.forEach(function(f) { f(b); });
+            }, function() {
+                A.failed[path] = true;
+                delete A.decoding[path];
+                console.warn('AUDIO: cannot decode ' + path + '; it stays silent');
+            });
         }
         if (then) A.decoding[path].push(then);
     };
@@ -77,43 +66,29 @@ EM_JS(int, sprig_audio_init, (), {
         s.loop = loop;
         s.connect(gain);
         s.start(0, offset % buffer.duration);
-        return {
-            src : s,
-            buffer : buffer,
-            loop : loop,
-            at : A.ctx.currentTime - offset,
-            paused : false,
-            offset : 0
-        };
+        return { src: s, buffer: buffer, loop: loop, at: A.ctx.currentTime - offset, paused: false, offset: 0 };
     };
     A.startVoice = function(handle, path, loop) {
-        var v = A.voices[handle] = {src : null, loop : loop, paused : false, offset : 0, path : path};
-        A.load(
-            path, function(b) {
-                if (A.voices[handle] != = v) return;  // stopped while it decoded
-                var playing = A.source(b, loop, A.fx, 0);
-                v.src = playing.src;
-                v.buffer = b;
-                v.at = playing.at;
-                if (v.paused) {
-                    v.src.stop();
-                    v.src = null;
-                } else
-                    v.src.onended = function() {
-                        if (A.voices[handle] == = v && !v.paused) delete A.voices[handle];
-                    };
-            });
+        var v = A.voices[handle] = { src: null, loop: loop, paused: false, offset: 0, path: path };
+        A.load(path, function(b) {
+            if (A.voices[handle] !== v) return;  // stopped while it decoded
+            var playing = A.source(b, loop, A.fx, 0);
+            v.src = playing.src;
+            v.buffer = b;
+            v.at = playing.at;
+            if (v.paused) { v.src.stop(); v.src = null; }
+            else v.src.onended = function() { if (A.voices[handle] === v && !v.paused) delete A.voices[handle]; };
+        });
     };
     A.startMusic = function() {
         var w = A.wanted;
         if (!w || !A.started || A.music) return;
-        A.load(
-            w.path, function(b) {
-                if (A.wanted != = w || A.music) return;
-                A.music = A.source(b, w.loop, A.mus, w.offset || 0);
-                A.music.path = w.path;
-                if (A.musicPaused) A.pauseMusic();
-            });
+        A.load(w.path, function(b) {
+            if (A.wanted !== w || A.music) return;
+            A.music = A.source(b, w.loop, A.mus, w.offset || 0);
+            A.music.path = w.path;
+            if (A.musicPaused) A.pauseMusic();
+        });
     };
     A.pauseMusic = function() {
         var m = A.music;
@@ -123,15 +98,17 @@ EM_JS(int, sprig_audio_init, (), {
         m.src.stop();
     };
     var start = function() {
-        if (A.ctx.state != = 'running') A.ctx.resume();
+        if (A.ctx.state !== 'running') A.ctx.resume();
         if (A.started) return;
         A.started = true;
-        [ 'pointerdown', 'touchend', 'mousedown', 'keydown' ].forEach(
-            function(n) { window.removeEventListener(n, start, true); });
+        ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function(n) {
+            window.removeEventListener(n, start, true);
+        });
         A.startMusic();
     };
-    [ 'pointerdown', 'touchend', 'mousedown', 'keydown' ].forEach(
-        function(n) { window.addEventListener(n, start, true); });
+    ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function(n) {
+        window.addEventListener(n, start, true);
+    });
     return 1;
 });
 
@@ -152,10 +129,7 @@ EM_JS(void, sprig_audio_stop, (unsigned handle), {
 
 EM_JS(void, sprig_audio_stop_all, (), {
     var A = Module.sprigAudio;
-    for (var h in A.voices) {
-        var v = A.voices[h];
-        if (v.src) v.src.stop();
-    }
+    for (var h in A.voices) { var v = A.voices[h]; if (v.src) v.src.stop(); }
     A.voices = {};
 });
 
@@ -165,12 +139,7 @@ EM_JS(void, sprig_audio_pause_all, (), {
         var v = A.voices[h];
         if (v.paused) continue;
         v.paused = true;
-        if (v.src) {
-            v.offset = A.ctx.currentTime - v.at;
-            v.src.onended = null;
-            v.src.stop();
-            v.src = null;
-        }
+        if (v.src) { v.offset = A.ctx.currentTime - v.at; v.src.onended = null; v.src.stop(); v.src = null; }
     }
 });
 
@@ -181,17 +150,12 @@ EM_JS(void, sprig_audio_resume_all, (), {
         if (!v.paused) continue;
         v.paused = false;
         if (!v.buffer) continue;  // still decoding: it starts when ready
-        if (!v.loop && v.offset >= v.buffer.duration) {
-            delete A.voices[h];
-            continue;
-        }
+        if (!v.loop && v.offset >= v.buffer.duration) { delete A.voices[h]; continue; }
         var p = A.source(v.buffer, v.loop, A.fx, v.offset);
         v.src = p.src;
         v.at = p.at;
         (function(handle, voice) {
-            voice.src.onended = function() {
-                if (A.voices[handle] == = voice && !voice.paused) delete A.voices[handle];
-            };
+            voice.src.onended = function() { if (A.voices[handle] === voice && !voice.paused) delete A.voices[handle]; };
         })(h, v);
     }
 });
@@ -201,11 +165,8 @@ EM_JS(void, sprig_audio_music_volume, (float v), { Module.sprigAudio.mus.gain.va
 
 EM_JS(void, sprig_audio_play_music, (const char* path, int loop), {
     var A = Module.sprigAudio;
-    if (A.music) {
-        A.music.src.stop();
-        A.music = null;
-    }
-    A.wanted = {path : UTF8ToString(path), loop : !!loop};
+    if (A.music) { A.music.src.stop(); A.music = null; }
+    A.wanted = { path: UTF8ToString(path), loop: !!loop };
     A.musicPaused = false;
     A.startMusic();
 });
@@ -219,14 +180,8 @@ EM_JS(void, sprig_audio_pause_music, (), {
 EM_JS(void, sprig_audio_resume_music, (), {
     var A = Module.sprigAudio, m = A.music;
     A.musicPaused = false;
-    if (!m || !m.paused) {
-        A.startMusic();
-        return;
-    }
-    if (!m.loop && m.offset >= m.buffer.duration) {
-        A.music = null;
-        return;
-    }
+    if (!m || !m.paused) { A.startMusic(); return; }
+    if (!m.loop && m.offset >= m.buffer.duration) { A.music = null; return; }
     var p = A.source(m.buffer, m.loop, A.mus, m.offset);
     p.path = m.path;
     A.music = p;
@@ -241,10 +196,10 @@ EM_JS(void, sprig_audio_stop_music, (), {
 
 EM_JS(int, sprig_audio_voices, (), {
     var n = 0, A = Module.sprigAudio;
-    for (var h in A.voices)
-        if (!A.voices[h].paused) ++n;
+    for (var h in A.voices) if (!A.voices[h].paused) ++n;
     return n;
 });
+// clang-format on
 
 class WebAudioDevice final : public AudioDevice {
 public:

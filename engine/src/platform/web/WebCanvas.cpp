@@ -16,20 +16,26 @@ namespace {
 
 // The room for the canvas in CSS pixels (its parent's box, which the page keeps inside the
 // screen's safe area; the whole page when the canvas has no parent element) and the pixel density.
+// The JavaScript below keeps its own layout (the C++ formatter would break it).
+// clang-format off
 EM_JS(void, sprig_web_page_size, (const char* selector, double* w, double* h, double* ratio), {
     var c = document.querySelector(UTF8ToString(selector));
-    var box = c&& c.parentElement&& c.parentElement != = document.body ? c.parentElement : null;
+    var box = c && c.parentElement && c.parentElement !== document.body ? c.parentElement : null;
     setValue(w, box ? box.clientWidth : window.innerWidth, 'double');
     setValue(h, box ? box.clientHeight : window.innerHeight, 'double');
     setValue(ratio, window.devicePixelRatio || 1, 'double');
 });
+// clang-format on
 
 // The canvas's drawing-buffer pixels per CSS pixel of its box (for input coordinates).
+// The JavaScript below keeps its own layout (the C++ formatter would break it).
+// clang-format off
 EM_JS(double, sprig_web_canvas_scale, (const char* selector), {
     var c = document.querySelector(UTF8ToString(selector));
     if (!c || !c.clientWidth) return 1;
     return c.width / c.clientWidth;
 });
+// clang-format on
 
 class WebCanvas;
 WebCanvas* g_canvas = nullptr;  // the page's one canvas, for the history's back step

@@ -18,24 +18,20 @@ EM_BOOL onAnimationFrame(double milliseconds, void* data) {
 }
 
 // One write to IndexedDB at a time; a request during a write is done after it.
+// The JavaScript below keeps its own layout (the C++ formatter would break it).
+// clang-format off
 EM_JS(void, sprig_web_sync_storage, (), {
-    var S = Module.sprigStorage = Module.sprigStorage || {busy : false, again : false};
-    if (S.busy) {
-        S.again = true;
-        return;
-    }
+    var S = Module.sprigStorage = Module.sprigStorage || { busy: false, again: false };
+    if (S.busy) { S.again = true; return; }
     S.busy = true;
-    FS.syncfs(
-        false, function(err) {
-            S.busy = false;
-            if (err) console.warn('STORAGE: the data folder could not be saved: ' + err);
-            if (Module.onStorageSaved) Module.onStorageSaved(err ? String(err) : null);
-            if (S.again) {
-                S.again = false;
-                _sprig_web_sync_again();
-            }
-        });
+    FS.syncfs(false, function(err) {
+        S.busy = false;
+        if (err) console.warn('STORAGE: the data folder could not be saved: ' + err);
+        if (Module.onStorageSaved) Module.onStorageSaved(err ? String(err) : null);
+        if (S.again) { S.again = false; _sprig_web_sync_again(); }
+    });
 });
+// clang-format on
 
 }  // namespace
 
