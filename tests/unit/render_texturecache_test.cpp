@@ -1,5 +1,5 @@
-// The picture cache: its memory budget, the size cap of one picture, and decoding ahead, which
-// must return and report exactly what a decode on the spot does.
+// The picture cache: its memory budget, the size cap of one picture, decoding ahead, which must
+// return and report exactly what a decode on the spot does, and what a scene change lets go.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "sprig/Director.h"
 #include "sprig/FileUtils.h"
 #include "sprig/Log.h"
+#include "sprig/Scene.h"
 #include "sprig/Sprite.h"
 #include "sprig/TextureCache.h"
+#include "sprig/Transitions.h"
 
 namespace sprig {
 namespace {
@@ -218,6 +221,62 @@ TEST_F(PictureCache, ANewPrefetchMakesRoomByDroppingWhatEarlierOnesLeftUntaken) 
     ASSERT_NE(cache().addImage("r2.png"), nullptr);
     EXPECT_EQ(cache().prefetchedCount(), 0u);
     EXPECT_TRUE(log.empty());
+}
+
+// A scene change lets go of the pictures only the scene left showed (and of what was cached and
+// shown by nothing), but keeps the running scene's, the ones the coming scene asked for ahead, and
+// what is still decoded ahead for it; a picture let go is decoded again, the same, when asked for.
+// What was decoded ahead and never asked for goes two scene changes later.
+TEST_F(PictureCache, ASceneChangeLetsGoOfWhatOnlyTheSceneLeftShowed) {
+    auto sceneShowing = [](const char* file) {
+        Scene* s = Scene::create();
+        s->addChild(Sprite::create(file));
+        return s;
+    };
+    auto sum = [](Texture* t) {
+        return std::accumulate(t->image().rgba.begin(), t->image().rgba.end(), 0ull);
+    };
+    for (const char* name : {"left.png", "coming.png", "ahead.png", "idle.png", "next.png", "later.png"})
+        picture(name, 24, 16, int(name[0]));
+    for (bool transition : {false, true}) {
+        SCOPED_TRACE(transition ? "through a transition" : "replaced at once");
+        Director::reset();
+        Director& dir = Director::instance();
+        const uint64_t leftSum = sum(cache().addImage("left.png"));
+        dir.runWithScene(sceneShowing("left.png"));
+        dir.mainLoop(false);
+        ASSERT_NE(cache().addImage("idle.png"), nullptr);   // cached, shown by nothing
+        ASSERT_NE(cache().addImage("ahead.png"), nullptr);  // cached, shown by nothing, asked ahead
+        Scene* coming = sceneShowing("coming.png");
+        cache().prefetch({"ahead.png", "next.png"});
+        cache().finishPrefetch();
+        dir.replaceScene(transition ? createTransition(TransitionKind::CrossFade, 0.1f, coming) : coming);
+        for (int i = 0; i < 30 && dir.runningScene() != coming; ++i) dir.mainLoop(false);
+        ASSERT_EQ(dir.runningScene(), coming);
+        dir.mainLoop(false);  // the transition's last frame is over
+        EXPECT_EQ(cache().size(), 2u) << "coming.png and ahead.png";
+        EXPECT_EQ(cache().prefetchedCount(), 1u) << "next.png is still decoded ahead";
+        Texture* again = cache().addImage("left.png");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(sum(again), leftSum);
+        EXPECT_EQ(cache().size(), 3u);
+
+        // next.png was asked for before the last scene change: it outlives one more, not two.
+        cache().prefetch({"later.png"});
+        cache().finishPrefetch();
+        EXPECT_EQ(cache().prefetchedCount(), 2u);
+        dir.replaceScene(sceneShowing("coming.png"));
+        dir.mainLoop(false);
+        EXPECT_EQ(cache().prefetchedCount(), 2u);
+        dir.replaceScene(sceneShowing("coming.png"));
+        dir.mainLoop(false);
+        EXPECT_EQ(cache().prefetchedCount(), 1u) << "later.png, asked for after it, stays one more change";
+        EXPECT_NE(cache().addImage("later.png"), nullptr);
+        EXPECT_EQ(cache().prefetchedCount(), 0u);
+        EXPECT_EQ(cache().size(), 2u) << "coming.png and later.png";
+    }
+    Director::reset();
+    for (const std::string& line : log) EXPECT_EQ(line.find("asset"), std::string::npos) << line;
 }
 
 }  // namespace

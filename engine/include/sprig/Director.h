@@ -107,6 +107,7 @@ private:
     RefPtr<Scene> m_next;
     std::vector<RefPtr<Scene>> m_stack;
     bool m_ended = false, m_paused = false, m_animating = true;
+    bool m_sceneChanged = false;  // a scene became the running one this frame
     double m_totalTime = 0;
     uint64_t m_frames = 0;
     Scheduler m_scheduler;

@@ -94,6 +94,14 @@ public:
         if (auto* namer = m_threadNamer.load()) namer(name);
     }
 
+    // Hands the heap memory the process freed back to the system through what the program
+    // installed (setHeapReleaser; the desktop and headless programs install the C library's);
+    // else nothing. Called between scenes.
+    void setHeapReleaser(void (*release)()) { m_heapReleaser.store(release); }
+    void releaseFreeHeap() const {
+        if (auto* release = m_heapReleaser.load()) release();
+    }
+
     void setHost(std::unique_ptr<HostBridge> h) { m_host = std::move(h); }
     HostBridge* host() { return m_host.get(); }
     // Hands the text to the host unchanged; logged as "open-url".
@@ -109,6 +117,7 @@ private:
     std::unique_ptr<HostBridge> m_host;
     bool m_finished = false;
     std::atomic<void (*)(const char*)> m_threadNamer{nullptr};
+    std::atomic<void (*)()> m_heapReleaser{nullptr};
 };
 
 // Looks up and calls a host static method, logging "host METHOD" or "host missing METHOD".

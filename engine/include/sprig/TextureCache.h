@@ -39,6 +39,12 @@ public:
     // files and pictures already cached are skipped; nothing is reported.
     void prefetch(const std::vector<std::string>& names);
     void removeUnusedTextures();
+    // Between scenes: removes the textures nothing shows, but keeps the ones a prefetch asked for
+    // since the last call (the coming scene's pictures that were already cached). Pictures decoded
+    // ahead and not yet asked for stay with the prefetch until the second scene change after they
+    // were asked for. A removed picture is decoded again when asked for. The director calls it
+    // once the scene left is gone.
+    void removeTexturesOfOtherScenes();
     void removeAllTextures();
     void removeTextureForKey(const std::string& name);
     size_t size() const { return m_textures.size(); }
@@ -70,7 +76,8 @@ private:
     void uploadPrefetched(Renderer& r);
 
     std::map<std::string, Entry> m_textures;
-    std::set<std::string> m_failed;  // paths whose decode failed this run
+    std::set<std::string> m_failed;       // paths whose decode failed this run
+    std::set<std::string> m_wantedAhead;  // cached paths a prefetch asked for since the last scene change
     size_t m_bytes = 0;
     size_t m_budget = kDefaultBudgetBytes;
     uint64_t m_useClock = 0;

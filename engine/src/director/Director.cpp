@@ -9,9 +9,11 @@
 #include "sprig/Log.h"
 #include "sprig/MessageBridge.h"
 #include "sprig/Particles.h"
+#include "sprig/Platform.h"
 #include "sprig/RenderTexture.h"
 #include "sprig/Renderer.h"
 #include "sprig/Sprite.h"
+#include "sprig/TextureCache.h"
 
 namespace sprig {
 
@@ -187,6 +189,7 @@ void Director::transitionFinished(Scene* incoming) {
         if (!incoming->isRunning()) incoming->onEnter();
         incoming->onEnterTransitionDidFinish();
         EventLog::instance().event("scene", sceneName(incoming));
+        m_sceneChanged = true;
     }
 }
 
@@ -218,6 +221,7 @@ void Director::setNextScene() {
     if (!next->isRunning()) next->onEnter();
     next->onEnterTransitionDidFinish();
     EventLog::instance().event("scene", sceneName(next.get()));
+    m_sceneChanged = true;
 }
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 world) {
@@ -294,6 +298,13 @@ void Director::mainLoop(bool draw) {
         if (draw) drawScene();
     }
     AutoreleasePool::instance().drain();
+    // Once the scene left is gone (the pool held it through a transition's last frame), what only
+    // it showed goes, and the heap it freed goes back to the system.
+    if (m_sceneChanged) {
+        m_sceneChanged = false;
+        TextureCache::instance().removeTexturesOfOtherScenes();
+        Platform::instance().releaseFreeHeap();
+    }
 }
 
 Renderer* Director::renderer() {

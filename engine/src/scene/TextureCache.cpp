@@ -50,7 +50,8 @@ struct TextureCache::Prefetcher {
     std::string decoding;                       // the path the worker is on, empty when idle
     size_t heldBytes = 0;                       // claimed by queue, decoding and ready together
     size_t limitBytes = 0;
-    uint64_t round = 0;  // prefetch() calls so far
+    uint64_t round = 0;                  // prefetch() calls so far
+    uint64_t roundAtChange[2] = {0, 0};  // `round` at the last but one and the last scene change
     bool stop = false;
     std::thread worker;
 
@@ -175,6 +176,37 @@ struct TextureCache::Prefetcher {
         return true;
     }
 
+    // At a scene change: forgets what was asked for before the last but one scene change and not
+    // taken since (a story card not picked, a stage not entered). A round asked for while a scene
+    // ran, or while the next one was made, is for the scene after it, which may ask for some of its
+    // pictures late (an animation's frames); two scene changes on, nothing will. Main thread (GPU
+    // copies are freed).
+    void dropStale() {
+        std::lock_guard<std::mutex> lock(mutex);
+        const uint64_t stale = roundAtChange[0];
+        roundAtChange[0] = roundAtChange[1];
+        roundAtChange[1] = round;
+        for (auto it = queue.begin(); it != queue.end();) {
+            if (it->round <= stale) {
+                heldBytes -= it->bytes;
+                it = queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        Renderer* rd = Renderer::current();
+        for (auto it = ready.begin(); it != ready.end();) {
+            if (it->second.round <= stale) {
+                heldBytes -= pixelBytes(it->second.image);
+                if (it->second.handle && rd && rd->serial() == it->second.owner)
+                    rd->releaseTexture(it->second.handle);
+                it = ready.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // Forgets everything not yet taken. GPU copies are freed when their renderer still draws.
     void clear() {
         std::unique_lock<std::mutex> lock(mutex);
@@ -296,8 +328,12 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (name.empty()) continue;
         std::string path = FileUtils::instance().fullPath(name);
         int w = 0, h = 0;
-        if (path.empty() || m_textures.count(path) || m_failed.count(path) || !Image::pngSize(path, w, h))
+        if (path.empty() || m_failed.count(path)) continue;
+        if (m_textures.count(path)) {
+            m_wantedAhead.insert(path);  // kept over the next scene change
             continue;
+        }
+        if (!Image::pngSize(path, w, h)) continue;
         if (uint64_t(w) * uint64_t(h) > Image::kMaxPixels) continue;
         jobs.push_back({path, pixelBytes(w, h)});
     }
@@ -354,8 +390,19 @@ void TextureCache::removeUnusedTextures() {
     });
 }
 
+void TextureCache::removeTexturesOfOtherScenes() {
+    std::erase_if(m_textures, [&](const auto& kv) {
+        if (kv.second.texture->referenceCount() != 1 || m_wantedAhead.count(kv.first)) return false;
+        m_bytes -= kv.second.bytes;
+        return true;
+    });
+    m_wantedAhead.clear();
+    if (m_prefetch) m_prefetch->dropStale();
+}
+
 void TextureCache::removeAllTextures() {
     m_textures.clear();
+    m_wantedAhead.clear();
     m_failed.clear();
     m_bytes = 0;
     if (m_prefetch) m_prefetch->clear();

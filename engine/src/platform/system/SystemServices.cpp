@@ -21,9 +21,20 @@ void nameThisThread(const char* name) {
 #endif
 }
 
+// The trim threshold keepHeapForGlDriver raises keeps freed heap mapped between frames; between
+// scenes, where a frame may take a little longer, the free pages of every arena go back.
+void releaseFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
-void installSystemServices() { Platform::instance().setThreadNamer(&nameThisThread); }
+void installSystemServices() {
+    Platform::instance().setThreadNamer(&nameThisThread);
+    Platform::instance().setHeapReleaser(&releaseFreeHeap);
+}
 
 void keepHeapForGlDriver() {
 #if defined(__GLIBC__)

@@ -6,7 +6,8 @@
 namespace sprig {
 
 // Gives the core's Platform a way to name its worker threads (pthread_setname_np where the C
-// library has it, nothing elsewhere). Call before the first worker starts; later calls do nothing.
+// library has it, nothing elsewhere) and to hand freed heap back to the system between scenes
+// (malloc_trim). Call before the first worker starts.
 void installSystemServices();
 
 // Keeps the C library from handing freed heap memory back to the system: the GL driver frees and
