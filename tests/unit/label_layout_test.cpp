@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_folder_test_util.h"
 #include "sprig/FileUtils.h"
 #include "sprig/Label.h"
 #include "sprig/Log.h"
@@ -38,32 +39,17 @@ std::vector<uint8_t> columns(const Label* l, int x0, int x1) {
     return out;
 }
 
-class Labels : public ::testing::Test {
+class Labels : public AssetFolderTest {
 protected:
     void SetUp() override {
         // An asset folder without fonts: names resolve on the system or fall back.
-        dir = fs::temp_directory_path() / ("sprig-labels-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        oldRoot = FileUtils::instance().assetRoot();
-        FileUtils::instance().setAssetRoot(dir.string());
-        EventLog::instance().resetAssetReports();
+        openFolder("sprig-labels-");
         Label::purgeLabelCache();
-        EventLog::instance().setSink([this](const std::string& l) { log.push_back(l); });
     }
     void TearDown() override {
         AutoreleasePool::instance().drain();
-        EventLog::instance().setSink(nullptr);
-        FileUtils::instance().setAssetRoot(oldRoot);
-        fs::remove_all(dir);
+        closeFolder();
     }
-    int count(const std::string& needle) const {
-        int n = 0;
-        for (auto& l : log) n += l.find(needle) != std::string::npos;
-        return n;
-    }
-    fs::path dir;
-    std::string oldRoot;
-    std::vector<std::string> log;
 };
 
 TEST_F(Labels, ContentSizeFollowsLinesAndLongestLine) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_folder_test_util.h"
 #include "sprig/FileUtils.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Log.h"
@@ -47,14 +48,10 @@ std::vector<uint8_t> drawn(Renderer& r, GraphicsContext& ctx, Sprite* s) {
     return out.rgba;
 }
 
-class ContextLoss : public ::testing::Test {
+class ContextLoss : public AssetFolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("sprig-ctxloss-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        oldRoot = FileUtils::instance().assetRoot();
-        FileUtils::instance().setAssetRoot(dir.string());
-        EventLog::instance().setSink([this](const std::string& l) { log.push_back(l); });
+        openFolder("sprig-ctxloss-");
         TextureCache::instance().removeAllTextures();
         ASSERT_TRUE(pattern().savePng((dir / "p.png").string(), true));
         if (!open()) GTEST_SKIP() << "no headless GL context here";
@@ -64,9 +61,7 @@ protected:
         TextureCache::instance().removeAllTextures();
         AutoreleasePool::instance().drain();
         close();
-        EventLog::instance().setSink(nullptr);
-        FileUtils::instance().setAssetRoot(oldRoot);
-        fs::remove_all(dir);
+        closeFolder();
     }
     bool open() {
         context = createHeadlessContext(kSide, kSide);
@@ -81,15 +76,6 @@ protected:
         renderer.reset();
         context.reset();
     }
-    int count(const std::string& needle) const {
-        int n = 0;
-        for (auto& l : log) n += l.find(needle) != std::string::npos;
-        return n;
-    }
-
-    fs::path dir;
-    std::string oldRoot;
-    std::vector<std::string> log;
     std::unique_ptr<GraphicsContext> context;
     std::unique_ptr<Renderer> renderer;
     RefPtr<Sprite> sprite;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_folder_test_util.h"
 #include "sprig/Director.h"
 #include "sprig/FileUtils.h"
 #include "sprig/Log.h"
@@ -22,25 +23,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PictureCache : public ::testing::Test {
+class PictureCache : public AssetFolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("sprig-texcache-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        oldRoot = FileUtils::instance().assetRoot();
-        FileUtils::instance().setAssetRoot(dir.string());
-        EventLog::instance().resetAssetReports();
-        EventLog::instance().setSink([this](const std::string& l) { log.push_back(l); });
+        openFolder("sprig-texcache-");
         cache().removeAllTextures();
     }
     void TearDown() override {
         cache().removeAllTextures();
         cache().setBudget(TextureCache::kDefaultBudgetBytes);
         AutoreleasePool::instance().drain();
-        EventLog::instance().setSink(nullptr);
-        EventLog::instance().resetAssetReports();
-        FileUtils::instance().setAssetRoot(oldRoot);
-        fs::remove_all(dir);
+        closeFolder();
     }
     static TextureCache& cache() { return TextureCache::instance(); }
 
@@ -62,15 +55,6 @@ protected:
             }
         ASSERT_TRUE(img.savePng((dir / name).string(), true));
     }
-    int count(const std::string& needle) const {
-        int n = 0;
-        for (auto& l : log) n += l.find(needle) != std::string::npos;
-        return n;
-    }
-
-    fs::path dir;
-    std::string oldRoot;
-    std::vector<std::string> log;
 };
 
 constexpr size_t kPicture = 64 * 64 * 4;  // bytes of one 64 x 64 picture
