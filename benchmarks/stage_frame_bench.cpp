@@ -13,7 +13,10 @@
 // the stage frame makes ("draws"), so the two differ by what merging draws (an atlas) could save.
 // The floors (floor_opaque_screen_ms, floor_clear_ms, floor_memcpy_ms) are measured in the same
 // run; opaque_screens_x is the median frame in opaque screens. BM_StageGlIdle: the same figures
-// with no finger down.
+// with no finger down, and what a redraw of only the changed pixels would have to draw at best:
+// changed_pixels is the share of the screen's pixels that differ from the frame before, and
+// changed_tiles16 the share of the screen in 16 x 16 tiles holding one of them (both the median
+// over 60 frames read back whole after the timed ones).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -80,6 +83,8 @@ public:
     }
     void readPixels(int x, int y, int w, int h, uint8_t* out) override { m_d->readPixels(x, y, w, h, out); }
     void endFrame() override { m_d->endFrame(); }
+    bool screenKeepsPixels() const override { return m_d->screenKeepsPixels(); }
+    void setScissor(bool on, int x, int y, int w, int h) override { m_d->setScissor(on, x, y, w, h); }
 
 private:
     std::unique_ptr<sprig::GpuDevice> m_d;
@@ -307,6 +312,31 @@ void BM_StageGlIdle(benchmark::State& state) {
             damaged += damagedScreens(gl);
         }
         state.counters["damaged_screens"] = damaged / 300;
+        // The pixels that really change, frame to frame.
+        constexpr int kW = 640, kH = 960, kTile = 16;
+        std::vector<uint8_t> before(size_t(kW) * kH * 4), now(before.size());
+        d.mainLoop(true);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, before.data());
+        std::vector<double> pixels, tiles;
+        for (int i = 0; i < 60; ++i) {
+            d.mainLoop(true);
+            glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, now.data());
+            std::vector<uint8_t> tileChanged(size_t(kW / kTile) * (kH / kTile), 0);
+            size_t changed = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const size_t o = (size_t(y) * kW + x) * 4;
+                    if (std::memcmp(&now[o], &before[o], 4) == 0) continue;
+                    ++changed;
+                    tileChanged[size_t(y / kTile) * (kW / kTile) + x / kTile] = 1;
+                }
+            pixels.push_back(double(changed) / (double(kW) * kH));
+            tiles.push_back(double(std::count(tileChanged.begin(), tileChanged.end(), 1)) /
+                            double(tileChanged.size()));
+            before.swap(now);
+        }
+        state.counters["changed_pixels"] = figures(pixels).median;
+        state.counters["changed_tiles16"] = figures(tiles).median;
         closeScene();
         const Figures frame = figures(ms);
         state.counters["median_ms"] = frame.median;
