@@ -229,6 +229,9 @@ for key, b in results.items():
             ms, fmt_ms(float(b.get("median_ms", "nan"))), float(b.get("damaged_screens", "nan")),
             fmt_ms(float(b.get("floor_opaque_screen_ms", "nan"))), fmt_ms(float(b.get("floor_clear_ms", "nan"))),
             fmt_ms(float(b.get("floor_memcpy_ms", "nan"))))
+        if "changed_pixels" in b:
+            value += "; pixels that change a frame %.1f%%, in 16 x 16 tiles covering %.0f%% of the screen" % (
+                100 * float(b["changed_pixels"]), 100 * float(b["changed_tiles16"]))
     elif metric in ("real", "cpu"):
         real = b["real_time"] * TO_MS[b["time_unit"]]
         cpu = b["cpu_time"] * TO_MS[b["time_unit"]]
