@@ -4,22 +4,24 @@
 // showing the window, and frames drawn in full between.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../common/VirtualDisplay.h"
 #include "desktop/SdlWindow.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Renderer.h"
 #include "sprig/Texture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's session-bus connection on X11 is never freed, by design (the game's binary says the same).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace sprig {
 namespace {
@@ -27,54 +29,6 @@ namespace {
 // The part of the window the frames draw: its bottom-left corner, whatever the window's size, so
 // that a resize leaves the frame's viewport as it was and only the window can tell of it.
 constexpr int kSide = 64;
-
-// An Xvfb server of this process's own, the display of the process while it lives (SDL on X11).
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty()) return;
-        for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"})
-            if (const char* v = std::getenv(name)) m_saved.emplace_back(name, v);
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::unsetenv("WAYLAND_DISPLAY");
-        m_ready = true;
-    }
-    ~VirtualDisplay() {
-        if (m_ready) {
-            ::unsetenv("DISPLAY");
-            ::unsetenv("SDL_VIDEODRIVER");
-            for (auto& [name, value] : m_saved) ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ready = false;
-    std::vector<std::pair<std::string, std::string>> m_saved;
-};
 
 Image gradient(int w, int h, uint8_t alpha, int seed) {
     Image img;
@@ -109,7 +63,9 @@ struct WindowFrame {
 class WindowDamage : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("Xvfb -help >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
+        if (!testwindow::haveXvfb()) GTEST_SKIP() << "needs Xvfb";
+        if (testwindow::sdlVideoTaken())
+            GTEST_SKIP() << "SDL's video runs with another driver in this process";
         display.emplace();
         if (!display->ready()) GTEST_SKIP() << "Xvfb did not start";
         WindowSettings s;
@@ -131,6 +87,7 @@ protected:
         AutoreleasePool::instance().drain();
         Renderer::setCurrent(nullptr);
         renderer.reset();
+        testwindow::keepLibrariesLoaded();
         window.reset();
         display.reset();
     }
@@ -203,7 +160,7 @@ protected:
         return shown.rgba;
     }
 
-    std::optional<VirtualDisplay> display;
+    std::optional<testwindow::VirtualDisplay> display;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     std::vector<RefPtr<Texture>> textures;
