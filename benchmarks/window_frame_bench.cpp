@@ -7,7 +7,8 @@
 //
 // Counters: idle_ms and drag_ms, the median frame of each part (idle_worst_ms, drag_worst_ms the
 // worst); idle_screens and drag_screens, the share of the screen a frame drew on average (its
-// damage); keeps, 1 where the window said it keeps its last frame.
+// damage); keeps, 1 where the window said it keeps its last frame. SDL_VIDEO_X11_FORCE_EGL=0 in
+// the environment keeps an X11 window on GLX, whose swap keeps nothing: every frame in full.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
