@@ -64,7 +64,7 @@ sprig::Renderer* makeHeadlessRenderer(int w, int h) {
 }
 
 sprig::Renderer* makeWindowRenderer(sprig::GraphicsContext& window) {
-    g_renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(window.screenTarget()));
+    g_renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(window));
     sprig::Renderer::setCurrent(g_renderer.get());
     return g_renderer.get();
 }

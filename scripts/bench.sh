@@ -22,7 +22,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_T
 out=$dir/bench
 rm -rf "$out" && mkdir -p "$out"
 
-# Benchmarks of the window (scene_change_bench) get a virtual X display of their own.
+# Benchmarks of the window (scene_change_bench, window_frame_bench) get a virtual X display of their own.
 xvfb_pid=""
 window_display() {
   [ -n "$xvfb_pid" ] && return 0
@@ -45,7 +45,7 @@ for bench in "$dir"/benchmarks/*_bench; do
   [ -x "$bench" ] || continue
   name=$(basename "$bench")
   echo "bench: $name" >&2
-  if [ "$name" = scene_change_bench ]; then
+  if [ "$name" = scene_change_bench ] || [ "$name" = window_frame_bench ]; then
     if window_display; then
       DISPLAY=$bench_display SDL_VIDEODRIVER=x11 "$bench" --benchmark_out="$out/$name.json" \
         --benchmark_out_format=json >"$out/$name.txt" 2>&1 || echo "bench: $name failed (see $out/$name.txt)" >&2
@@ -123,6 +123,14 @@ GOALS = [
      "stage \\1, character \\2: median frame on software GL, 4 raster threads", "", None, "median_ms"),
     (r"scene_change_bench/BM_SceneChanges", "the road's scene changes in a window (Xvfb): worst frame of any",
      "<= 33 ms", None, "worst_ms"),
+    # A scene in a window drawing only what changed, beside the same frames drawn in full.
+    (r"window_frame_bench/BM_WindowFrames/(\d)/1", "scene \\1 (0 title, 1-4 stages, 5 paint) idle in a window (Xvfb), "
+     "only what changed drawn: median frame to the end of its swap", "", r"window_frame_bench/BM_WindowFrames/\1/0",
+     "idle_ms"),
+    (r"window_frame_bench/BM_WindowFrames/(\d)/1#drag", "scene \\1 in a window (Xvfb), finger dragging, only what "
+     "changed drawn: median frame to the end of its swap", "", r"window_frame_bench/BM_WindowFrames/\1/0#drag",
+     "drag_ms"),
+    (r"window_frame_bench/BM_WindowFrames/\d/0(#drag)?", None, "", None, "idle_ms"),  # the peers of the rows above
     (r"audio_bench/BM_Mix.*", "mixing one second of sound (audio thread CPU)", "<= 10 ms", None, "real"),
     (r"audio_bench/BM_DecodePackClips", "decoding every clip of the pack", "<= 1000 ms", None, "real"),
     (r"audio_bench/BM_PreloadPackOnWorkers", "preloading the pack on the decoder workers", "<= 1000 ms", None,
@@ -189,6 +197,9 @@ for path in sorted(glob.glob(os.path.join(out, "*_bench.json")) + glob.glob(os.p
 # The stage frames are shown twice: in milliseconds and in opaque screens.
 for key in [k for k in results if re.fullmatch(r"stage_frame_bench/BM_StageGlFrame/\d/\d", k)]:
     results[key + "#x"] = results[key]
+# The window's frames too: idle and dragging.
+for key in [k for k in results if re.fullmatch(r"window_frame_bench/BM_WindowFrames/\d/\d", k)]:
+    results[key + "#drag"] = results[key]
 for key, b in results.items():
     label, goal, peer_key, metric = key, "", None, "real"
     show_all = False

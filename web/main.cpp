@@ -44,8 +44,8 @@ EM_JS(void, mt_script_done, (int status), {
 EM_JS(void, mt_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame(performance.now());
 });
-EM_JS(void, mt_frame_timing, (double stepMs, double intervalMs), {
-    if (Module.onFrameTiming) Module.onFrameTiming(stepMs, intervalMs);
+EM_JS(void, mt_frame_timing, (double stepMs, double intervalMs, double drawnShare), {
+    if (Module.onFrameTiming) Module.onFrameTiming(stepMs, intervalMs, drawnShare);
 });
 EM_JS(unsigned, mt_seed_from_clock, (), { return (Date.now() * 2654435761) >>> 0; });
 EM_JS(int, mt_scene_ready, (const char* scene),
@@ -157,6 +157,13 @@ int rowColour(int y, int width) {
     return c;
 }
 
+// The share of the canvas the last frame drew (all of it unless only what changed was drawn).
+double drawnShare(const Session& s) {
+    double a = 0;
+    for (const sprig::PixelRect& r : s.renderer->lastDamage()) a += double(r.w) * r.h;
+    return a / (double(s.window->pixelWidth()) * s.window->pixelHeight());
+}
+
 // Right after a frame is drawn: the backdrop takes the picture's edge colours now and then.
 void followBackdrop(Session& s) {
     if (--s.framesToBackdrop > 0) return;
@@ -222,13 +229,15 @@ bool playFrame(Session& s, double now) {
         mt_waiting(sprig::AssetArrival::waitingFor().c_str());
     }
     if (steps > 0 && visible) {
+        // With the animation stopped (in the background) nothing was drawn to show.
+        if (d.isAnimating()) s.window->present();
         followBackdrop(s);
         if (mt_finish_frames()) {
             // WebGL's finish returns at once; reading a pixel back waits for the drawing.
             unsigned char pixel[4];
             glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         }
-        mt_frame_timing(emscripten_get_now() - start, interval * 1000.0);
+        mt_frame_timing(emscripten_get_now() - start, interval * 1000.0, drawnShare(s));
         if (!s.drewOnce) {
             s.drewOnce = true;
             mt_first_frame();
@@ -255,6 +264,7 @@ bool scriptFrame(Session& s) {
         d.mainLoop(false);
         saveIfChanged(s, false);
     }
+    s.window->present();  // what screenshots drew is shown (each drawn in full: captureDirectorScreen)
     return true;
 }
 
@@ -338,7 +348,7 @@ int main(int argc, char** argv) {
     sprig::Director& director = sprig::Director::instance();
     director.setBackKeyHook([hostPtr] { hostPtr->onBackKey(); });
     director.setFrameSize(s->window->pixelWidth(), s->window->pixelHeight());
-    s->renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(s->window->screenTarget()));
+    s->renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(*s->window));
     sprig::Renderer::setCurrent(s->renderer.get());
     sprig::Renderer* renderer = s->renderer.get();
     director.setRendererFactory([renderer] { return renderer; });

@@ -230,8 +230,8 @@
     fetchLater();
   };
   Module.onLifecycle = function (what) { state.lifecycle.push(what); };
-  Module.onFrameTiming = function (stepMs, intervalMs) {
-    if (state.frames.length < 100000) state.frames.push([stepMs, intervalMs]);
+  Module.onFrameTiming = function (stepMs, intervalMs, drawnShare) {
+    if (state.frames.length < 100000) state.frames.push([stepMs, intervalMs, drawnShare]);
   };
   Module.onStorageSaved = function (err) {
     state.saves++;

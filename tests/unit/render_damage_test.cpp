@@ -48,9 +48,26 @@ struct Sprite1 {
 struct Frame {
     const char* what;
     std::vector<Sprite1> sprites;
-    enum Extra { None, UpdateTexture, NestedTarget, SecondClear } extra = None;
+    // ScreenLost: the screen says it did not keep the last frame (a window after a resize).
+    enum Extra { None, UpdateTexture, NestedTarget, SecondClear, ScreenLost } extra = None;
     bool expectNothingDrawn = false;  // the damage is empty
     bool expectFull = false;          // the damage is the whole screen
+};
+
+// The headless screen, saying frame by frame whether it kept the last frame as it is told to.
+class ToldScreen final : public GraphicsContext {
+public:
+    explicit ToldScreen(GraphicsContext& inner) : m_inner(inner) {}
+    bool makeCurrent() override { return m_inner.makeCurrent(); }
+    void present() override { m_inner.present(); }
+    int pixelWidth() const override { return m_inner.pixelWidth(); }
+    int pixelHeight() const override { return m_inner.pixelHeight(); }
+    uint32_t screenTarget() const override { return m_inner.screenTarget(); }
+    bool keepsLastFrame() const override { return keeps; }
+    bool keeps = true;
+
+private:
+    GraphicsContext& m_inner;
 };
 
 class DamageRedraw : public ::testing::Test {
@@ -58,7 +75,8 @@ protected:
     void SetUp() override {
         context = createHeadlessContext(kSide, kSide);
         if (!context) GTEST_SKIP() << "no headless GL context here";
-        renderer = std::make_unique<Renderer>(createGlesDevice(context->screenTarget()));
+        screen = std::make_unique<ToldScreen>(*context);
+        renderer = std::make_unique<Renderer>(createGlesDevice(*screen));
         Renderer::setCurrent(renderer.get());
         textures.push_back(Texture::create(gradient(kSide, kSide, 255, 1)));  // opaque background
         textures.push_back(Texture::create(gradient(8, 8, 200, 2)));
@@ -83,6 +101,7 @@ protected:
             Image again = gradient(8, 8, 255, 7);
             r.updateTexture(textures[1]->gpuHandle(), 8, 8, again.rgba.data());
         }
+        screen->keeps = f.extra != Frame::ScreenLost;
         r.beginScreenFrame(0, 0, 0, kSide, kSide, kSide, kSide);
         r.clear({0, 0, 0, 1});
         Vertex q[4];
@@ -100,12 +119,13 @@ protected:
             if (i == 0 && f.extra == Frame::SecondClear) r.clear({0, 0, 0, 1});
         }
         r.endTarget();
-        Image screen;
-        EXPECT_TRUE(r.readTarget(0, kSide, kSide, screen));
-        return screen.rgba;
+        Image shown;
+        EXPECT_TRUE(r.readTarget(0, kSide, kSide, shown));
+        return shown.rgba;
     }
 
     std::unique_ptr<GraphicsContext> context;
+    std::unique_ptr<ToldScreen> screen;
     std::unique_ptr<Renderer> renderer;
     std::vector<RefPtr<Texture>> textures;
     uint32_t target = 0, targetTexture = 0;
@@ -137,6 +157,15 @@ TEST_F(DamageRedraw, EachFrameEqualsTheFullRedrawAndRedrawsOnlyWhatChanged) {
         {"back to a and b", {a, b}, Frame::None, false, true},
         {"idle again", {a, b}, Frame::None, true, false},
         {"a and b swap places", {{1, 40, 30, 8, 8}, {2, 10, 10, 12, 6}}, Frame::None, false, false},
+        // A frame drawn in full where the screen kept nothing is not kept either: the next one
+        // must not take the screen for the frame before it (here the same as the next).
+        {"the screen lost its pixels", {a, b}, Frame::ScreenLost, false, true},
+        {"back to the frame before the loss",
+         {{1, 40, 30, 8, 8}, {2, 10, 10, 12, 6}},
+         Frame::None,
+         false,
+         true},
+        {"idle after the loss", {{1, 40, 30, 8, 8}, {2, 10, 10, 12, 6}}, Frame::None, true, false},
     };
     std::vector<std::vector<uint8_t>> partial;
     for (const Frame& f : frames) {

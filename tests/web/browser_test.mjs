@@ -4,8 +4,9 @@
 // test hook (window.mellowtuskTest, read by web/pre.js) hands it the same script. The event logs
 // must be equal line for line and every screenshot within a small tolerance of the native one
 // (the browser's software WebGL rounds a little differently from Mesa's). Then the writable
-// folder must survive a reload, and the load time, the bundle's size and the stage's frame time
-// in the browser are measured and printed (figures, not pass or fail).
+// folder must survive a reload, and the load time, the bundle's size and the frame time of a
+// stage and of the paint scene in the browser are measured and printed (figures, not pass or
+// fail).
 //
 // The phone: a 390 x 844 portrait screen at device scale 3 with touch plays the road; played by
 // hand there, the page shows no black bars, the back gesture steps back inside the game, hiding
@@ -554,21 +555,67 @@ for (let i = 0; i < 3; ++i) {
 }
 loads.sort((a, b) => a - b);
 console.log(`load to the first title frame: ${loads.map(ms => ms.toFixed(0) + ' ms').join(', ')} (median ${loads[1].toFixed(0)} ms; goal under 2000 ms)`);
-// Twice: as played, and waiting for each frame's drawing to finish (what the rasteriser costs).
-for (const finish of [false, true]) {
-  const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });
-  const { page } = await runPage(context, base + '?args=--start-scene%20Playarea1' + (finish ? '&finish=1' : ''),
-    null, () => window.mellowtusk && window.mellowtusk.frames.length >= 300);
-  const frames = (await page.evaluate(() => window.mellowtusk.frames)).slice(60);
-  const pick = (list, q) => list[Math.min(list.length - 1, Math.floor(q * list.length))];
-  const steps = frames.map(f => f[0]).sort((a, b) => a - b), gaps = frames.map(f => f[1]).sort((a, b) => a - b);
-  const late = gaps.filter(g => g > 20).length;
-  const { w, h } = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
-  console.log(`stage 1 in the browser at ${w} x ${h}${finish ? ', drawing finished each frame' : ''}, ${frames.length} frames:` +
-    ` frame work median ${pick(steps, 0.5).toFixed(2)} ms, 95th ${pick(steps, 0.95).toFixed(2)} ms, worst ${steps[steps.length - 1].toFixed(2)} ms;` +
-    ` frame interval median ${pick(gaps, 0.5).toFixed(1)} ms, 95th ${pick(gaps, 0.95).toFixed(1)} ms, ${late} over 20 ms`);
-  await context.close();
+// The CPU time, in seconds, this process and all its descendants (the browser's processes) have
+// used so far; null where /proc cannot tell.
+function treeCpuSeconds() {
+  try {
+    const procs = new Map();
+    for (const d of fs.readdirSync('/proc')) {
+      if (!/^\d+$/.test(d)) continue;
+      try {
+        const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+        const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        procs.set(d, { ppid: f[1], ticks: Number(f[11]) + Number(f[12]) });
+      } catch (e) { /* gone meanwhile */ }
+    }
+    const tree = new Set([String(process.pid)]);
+    for (let grew = true; grew;) {
+      grew = false;
+      for (const [pid, p] of procs) if (!tree.has(pid) && tree.has(p.ppid)) { tree.add(pid); grew = true; }
+    }
+    let ticks = 0;
+    for (const pid of tree) ticks += procs.get(pid) ? procs.get(pid).ticks : 0;
+    return ticks / 100;  // clock ticks of 1/100 s
+  } catch (e) {
+    return null;
+  }
 }
+// The canvas made not to keep its frame, as a page that never asked it to: every frame is drawn
+// in full (how the game drew before its canvas kept the last frame).
+const CANVAS_FORGETS = () => {
+  const get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, attrs) {
+    return get.call(this, kind, Object.assign({}, attrs, { preserveDrawingBuffer: false }));
+  };
+};
+// Stage 1 and the paint scene, idle: as built (the canvas keeps its last frame and a frame draws
+// only what changed) and with a canvas that forgets it; as played and waiting for each frame's
+// drawing to finish (what the rasteriser costs). Also the share of the canvas a frame drew and
+// the browser's CPU time a frame in all its processes (where a kept canvas's copy would land).
+for (const scene of ['Playarea1', 'Design'])
+  for (const keeps of [true, false])
+    for (const finish of [false, true]) {
+      const context = await browser.newContext({ viewport: { width: 700, height: 1000 } });
+      const { page } = await runPage(context, base + `?args=--start-scene%20${scene}` + (finish ? '&finish=1' : ''),
+        null, () => window.mellowtusk && window.mellowtusk.frames.length >= 60,
+        { before: keeps ? null : p => p.addInitScript(CANVAS_FORGETS) });
+      const cpuFrom = treeCpuSeconds(), from = await page.evaluate(() => window.mellowtusk.frames.length);
+      await page.waitForFunction(() => window.mellowtusk.frames.length >= 300, null, { timeout: 120000 });
+      const cpuTo = treeCpuSeconds(), to = await page.evaluate(() => window.mellowtusk.frames.length);
+      const frames = (await page.evaluate(() => window.mellowtusk.frames)).slice(60);
+      const pick = (list, q) => list[Math.min(list.length - 1, Math.floor(q * list.length))];
+      const steps = frames.map(f => f[0]).sort((a, b) => a - b), gaps = frames.map(f => f[1]).sort((a, b) => a - b);
+      const drawn = frames.reduce((sum, f) => sum + f[2], 0) / frames.length;
+      const late = gaps.filter(g => g > 20).length;
+      const { w, h } = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+      const cpu = cpuFrom === null || cpuTo === null ? 'n/a' : `${((cpuTo - cpuFrom) * 1000 / (to - from)).toFixed(2)} ms`;
+      console.log(`${scene} in the browser at ${w} x ${h}, ${keeps ? 'the canvas keeping its frame' : 'the canvas forgetting its frame'}` +
+        `${finish ? ', drawing finished each frame' : ''}, ${frames.length} frames:` +
+        ` frame work median ${pick(steps, 0.5).toFixed(2)} ms, 95th ${pick(steps, 0.95).toFixed(2)} ms, worst ${steps[steps.length - 1].toFixed(2)} ms;` +
+        ` frame interval median ${pick(gaps, 0.5).toFixed(1)} ms, 95th ${pick(gaps, 0.95).toFixed(1)} ms, ${late} over 20 ms;` +
+        ` ${(drawn * 100).toFixed(1)}% of the canvas drawn a frame; browser CPU ${cpu} a frame`);
+      await context.close();
+    }
 await browser.close();
 server.close();
 console.log(`browser test: ${cases.length} scripts, the storage check and the input checks in ${testSeconds.toFixed(1)} s` +

@@ -21,6 +21,11 @@ public:
     // The framebuffer that stands for the screen: 0 for a real window, an offscreen FBO headless.
     // Hand it to createGlesDevice so that target 0 draws there.
     virtual uint32_t screenTarget() const = 0;
+    // The screen still holds the last frame drawn, pixel for pixel, when the next one starts, so
+    // a frame may draw only what changed. An offscreen screen (headless) always does; a window
+    // only where its swap keeps the back buffer, and not after anything that may have spoiled it
+    // (a resize, an exposure, coming back from the background) until the next present.
+    virtual bool keepsLastFrame() const { return screenTarget() != 0; }
 };
 
 // A headless GLES 2 context with a w x h RGBA screen framebuffer, current on return. Tries Mesa's
@@ -34,6 +39,9 @@ std::unique_ptr<GraphicsContext> createSdlOffscreenContext(int w, int h);
 // The GLES 2 device; the context must be current and outlive the device. Target 0 binds
 // screenFramebuffer. A shader that does not build is logged once and the device draws nothing.
 std::unique_ptr<GpuDevice> createGlesDevice(uint32_t screenFramebuffer = 0);
+// The same for the screen of context (its screenTarget), asking it frame by frame whether the
+// screen kept its last frame (keepsLastFrame): where it did, frames redraw only what changed.
+std::unique_ptr<GpuDevice> createGlesDevice(const GraphicsContext& context);
 
 // The screen as shown, upright (top row first), premultiplied: a picture for the screenshot
 // command. Pending drawing is flushed first.

@@ -58,9 +58,10 @@ public:
     // The outermost target of a frame is finished. A device whose screen nothing swaps hands the
     // frame's commands to the GPU here, as a swap would.
     virtual void endFrame() {}
-    // The screen keeps its pixels from one frame to the next (an offscreen screen nothing swaps)
-    // and the device can cut drawing and clears to a rectangle: frames may redraw only what
-    // changed (Renderer::beginScreenFrame).
+    // The screen keeps its pixels from one frame to the next (an offscreen screen nothing swaps,
+    // a window whose swap keeps the back buffer) and the device can cut drawing and clears to a
+    // rectangle: frames may redraw only what changed (Renderer::beginScreenFrame). Asked at the
+    // start of each screen frame; the answer may change from one frame to the next.
     virtual bool screenKeepsPixels() const { return false; }
     // Drawing and clears touch only the pixel rectangle (x, y, w, h) of the bound target, from
     // its bottom-left; off, everything. Only called where screenKeepsPixels().

@@ -26,11 +26,13 @@ namespace {
 
 constexpr float kCanvasWidth = 768, kCanvasHeight = 1024;
 
-// The default screen read-back: target 0 of the director's renderer, at the frame size. A
-// context whose screen is not target 0 installs its own through setScreenCapture.
+// The default screen read-back: target 0 of the director's renderer, at the frame size, of the
+// last frame drawn in full (not pieced together from redrawn damage). A context whose screen is
+// not target 0 installs its own through setScreenCapture.
 bool captureDirectorScreen(Image& out) {
     Director& d = Director::instance();
     Renderer* r = d.renderer();
+    if (r) r->redrawScreenInFull();
     return r && r->readTarget(0, d.framePixelsWide(), d.framePixelsHigh(), out);
 }
 

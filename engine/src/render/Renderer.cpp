@@ -362,6 +362,9 @@ constexpr size_t kMaxDamageRects = 4;
 void Renderer::beginScreenFrame(uint32_t target, int vx, int vy, int vw, int vh, float pointsW,
                                 float pointsH) {
     if (!m_damageRedraw || !m_targets.empty() || !m_device->screenKeepsPixels()) {
+        // Drawn in full (beginTarget also keeps the next frame from taking the screen for the
+        // frame kept before this one).
+        if (m_targets.empty()) m_damage.assign(1, PixelRect{vx, vy, vw, vh});
         beginTarget(target, vx, vy, vw, vh, pointsW, pointsH);
         return;
     }

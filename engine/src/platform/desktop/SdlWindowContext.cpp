@@ -1,5 +1,6 @@
 // The desktop window: SDL2 video with a GLES 2.0 context, and the translation of mouse, touch,
 // keyboard and window events into the phone-like events of Window.h.
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -26,10 +27,11 @@ public:
     ~SdlWindowContext() override;
 
     bool makeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
-    void present() override { SDL_GL_SwapWindow(m_window); }
+    void present() override;
     int pixelWidth() const override { return m_drawW; }
     int pixelHeight() const override { return m_drawH; }
     uint32_t screenTarget() const override { return 0; }
+    bool keepsLastFrame() const override;
 
     bool pollEvent(WindowEvent& e) override;
     void setFullscreen(bool on) override;
@@ -39,6 +41,13 @@ public:
 
 private:
     SdlWindowContext() = default;
+
+    // The window and its context, through EGL or SDL's own choice (GLX on X11).
+    bool open(const char* title, int width, int height, Uint32 flags, bool egl, std::string& error);
+    // Asks for a swap that keeps the back buffer; true when the surface now has one.
+    bool keepBackBuffer();
+    // The EGL surface's pixel size now (0 x 0 without EGL).
+    void surfaceSize(int& w, int& h) const;
 
     void translate(const SDL_Event& ev);
     void updateDrawableSize();
@@ -60,6 +69,14 @@ private:
     SDL_GLContext m_context = nullptr;
     bool m_videoStarted = false;
     int m_drawW = 0, m_drawH = 0;
+
+    // Where the swap keeps the back buffer, the screen still holds the last frame presented
+    // unless something since may have spoiled it, or the surface's size is not what was drawn.
+    EGLDisplay m_eglDisplay = EGL_NO_DISPLAY;
+    EGLSurface m_eglSurface = EGL_NO_SURFACE;
+    bool m_keepsBackBuffer = false;
+    bool m_spoiled = true;
+    int m_presentedW = 0, m_presentedH = 0;
 
     bool m_focused = true, m_minimized = false, m_hidden = false, m_active = true;
 
@@ -121,19 +138,16 @@ std::unique_ptr<Window> SdlWindowContext::create(const WindowSettings& s, std::s
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->m_window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags);
-    if (!w->m_window) {
-        error = std::string("the window could not be made: ") + SDL_GetError();
+    // On X11 the context comes through EGL where it can, since only EGL can be asked for a swap
+    // that keeps the back buffer (frames then draw only what changed); GLX is the fallback.
+    // (Wayland always goes through EGL.)
+    const bool x11 = !std::strcmp(driver, "x11");
+    if (!w->open(s.title.c_str(), width, height, flags, x11, error) &&
+        (!x11 || !w->open(s.title.c_str(), width, height, flags, false, error)))
         return nullptr;
-    }
-    w->m_context = SDL_GL_CreateContext(w->m_window);
-    if (!w->m_context || !w->makeCurrent()) {
-        error = std::string("no GLES 2 context: ") + SDL_GetError();
-        return nullptr;
-    }
     // Paced by the display where it can be; the runner's fixed steps do not depend on it.
     if (s.vsync) SDL_GL_SetSwapInterval(1);
+    w->m_keepsBackBuffer = w->keepBackBuffer();
     w->updateDrawableSize();
     // Black, not whatever the buffer held, until the first frame is drawn.
     glViewport(0, 0, w->m_drawW, w->m_drawH);
@@ -141,6 +155,64 @@ std::unique_ptr<Window> SdlWindowContext::create(const WindowSettings& s, std::s
     glClear(GL_COLOR_BUFFER_BIT);
     w->present();
     return w;
+}
+
+bool SdlWindowContext::open(const char* title, int width, int height, Uint32 flags, bool egl,
+                            std::string& error) {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);  // the last GL window unloads the GL library
+    m_context = nullptr;
+    m_window = nullptr;
+    // Read when the window loads the GL library.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl ? "1" : "0");
+    m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!m_window) {
+        error = std::string("the window could not be made: ") + SDL_GetError();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context || !makeCurrent()) {
+        error = std::string("no GLES 2 context: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindowContext::keepBackBuffer() {
+    m_eglDisplay = eglGetCurrentDisplay();
+    m_eglSurface = eglGetCurrentSurface(EGL_DRAW);
+    if (m_eglDisplay == EGL_NO_DISPLAY || m_eglSurface == EGL_NO_SURFACE) return false;  // GLX
+    // Refused (EGL_BAD_MATCH) where the surface's config cannot keep it: the query then tells.
+    eglSurfaceAttrib(m_eglDisplay, m_eglSurface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    EGLint behaviour = 0;
+    return eglQuerySurface(m_eglDisplay, m_eglSurface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+           behaviour == EGL_BUFFER_PRESERVED;
+}
+
+void SdlWindowContext::surfaceSize(int& w, int& h) const {
+    w = h = 0;
+    if (m_eglSurface == EGL_NO_SURFACE) return;
+    EGLint ew = 0, eh = 0;
+    if (eglQuerySurface(m_eglDisplay, m_eglSurface, EGL_WIDTH, &ew) == EGL_TRUE &&
+        eglQuerySurface(m_eglDisplay, m_eglSurface, EGL_HEIGHT, &eh) == EGL_TRUE) {
+        w = ew;
+        h = eh;
+    }
+}
+
+void SdlWindowContext::present() {
+    // The size the frame was drawn at: a surface that has another by the next frame lost it.
+    if (m_keepsBackBuffer) surfaceSize(m_presentedW, m_presentedH);
+    SDL_GL_SwapWindow(m_window);
+    m_spoiled = false;
+}
+
+bool SdlWindowContext::keepsLastFrame() const {
+    if (!m_keepsBackBuffer || m_spoiled) return false;
+    // A resize the window's events have not told of yet.
+    int w = 0, h = 0;
+    surfaceSize(w, h);
+    return w > 0 && w == m_presentedW && h == m_presentedH;
 }
 
 SdlWindowContext::~SdlWindowContext() {
@@ -152,6 +224,7 @@ SdlWindowContext::~SdlWindowContext() {
 }
 
 void SdlWindowContext::setFullscreen(bool on) {
+    m_spoiled = true;
     SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -272,11 +345,13 @@ void SdlWindowContext::translate(const SDL_Event& ev) {
                     m_pending.push_back(simple);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m_spoiled = true;
                     updateDrawableSize();
                     simple.kind = WindowEvent::Kind::Resized;
                     m_pending.push_back(simple);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    m_spoiled = true;
                     simple.kind = WindowEvent::Kind::Exposed;
                     m_pending.push_back(simple);
                     break;
@@ -285,6 +360,7 @@ void SdlWindowContext::translate(const SDL_Event& ev) {
                     updateActive();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    m_spoiled = true;
                     m_focused = true;
                     updateActive();
                     break;
@@ -296,6 +372,7 @@ void SdlWindowContext::translate(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    m_spoiled = true;
                     m_minimized = m_hidden = false;
                     updateActive();
                     break;

@@ -73,7 +73,9 @@ public:
         a.depth = false;
         a.stencil = false;
         a.antialias = false;
-        a.preserveDrawingBuffer = false;
+        // The canvas keeps its last frame, so a frame draws only what changed (the browser then
+        // copies the canvas where it would swap it: cheaper than drawing it all again).
+        a.preserveDrawingBuffer = true;
         a.majorVersion = 1;
         a.minorVersion = 0;
         a.enableExtensionsByDefault = true;
@@ -83,6 +85,10 @@ public:
             return false;
         }
         emscripten_webgl_make_context_current(m_context);
+        EmscriptenWebGLContextAttributes got;
+        m_keepsDrawingBuffer =
+            emscripten_webgl_get_context_attributes(m_context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
+            got.preserveDrawingBuffer;
         fit();
 
         emscripten_set_mousedown_callback(s, this, true, &WebCanvas::onMouse);
@@ -106,10 +112,15 @@ public:
         return emscripten_webgl_make_context_current(m_context) == EMSCRIPTEN_RESULT_SUCCESS;
     }
     // The browser shows the drawing buffer when the animation frame returns.
-    void present() override {}
+    void present() override { m_spoiled = false; }
     int pixelWidth() const override { return m_width; }
     int pixelHeight() const override { return m_height; }
     uint32_t screenTarget() const override { return 0; }
+    // A canvas sized again is cleared; a lost context has no drawing buffer; one shown again
+    // is drawn in full all the same.
+    bool keepsLastFrame() const override {
+        return m_keepsDrawingBuffer && !m_spoiled && !emscripten_is_webgl_context_lost(m_context);
+    }
 
     bool pollEvent(WindowEvent& e) override {
         if (m_events.empty()) return false;
@@ -164,6 +175,7 @@ private:
         emscripten_set_canvas_element_size(s, w, h);
         emscripten_set_element_css_size(s, cssW, cssH);
         if (w != m_width || h != m_height) {
+            m_spoiled = true;
             bool first = m_width == 0;
             m_width = w;
             m_height = h;
@@ -287,6 +299,7 @@ private:
             c->cancelAll();
             c->push(WindowEvent::Kind::Background);
         } else {
+            c->m_spoiled = true;
             c->push(WindowEvent::Kind::Foreground);
             c->push(WindowEvent::Kind::Exposed);
         }
@@ -302,6 +315,8 @@ private:
     WebCanvasSettings m_settings;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_context = 0;
     int m_width = 0, m_height = 0;
+    bool m_keepsDrawingBuffer = false;  // the browser agreed to keep it
+    bool m_spoiled = true;              // since the last present: draw in full
     bool m_hidden = false;
     bool m_fullscreen = false;
     Finger m_fingers[kMaxFingers];

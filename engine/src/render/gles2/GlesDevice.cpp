@@ -71,7 +71,12 @@ std::unique_ptr<GpuDevice> createGlesDevice(uint32_t screenFramebuffer) {
     return std::make_unique<GlesDevice>(screenFramebuffer);
 }
 
-GlesDevice::GlesDevice(uint32_t screenFramebuffer) : m_screenFbo(screenFramebuffer) {
+std::unique_ptr<GpuDevice> createGlesDevice(const GraphicsContext& context) {
+    return std::make_unique<GlesDevice>(context.screenTarget(), &context);
+}
+
+GlesDevice::GlesDevice(uint32_t screenFramebuffer, const GraphicsContext* screen)
+    : m_screenFbo(screenFramebuffer), m_screen(screen) {
     if (!glGetString(GL_VERSION)) {
         renderLog("no current GL context; drawing is off");
         return;

@@ -3,6 +3,7 @@
 #pragma once
 #include <GLES2/gl2.h>
 
+#include "sprig/GraphicsContext.h"
 #include "sprig/Renderer.h"
 
 namespace sprig {
@@ -11,7 +12,9 @@ class GlesDevice final : public GpuDevice {
 public:
     // The GL context must be current, and stay current until the device is destroyed.
     // screenFramebuffer is the framebuffer that target 0 binds (0 for a window's own).
-    explicit GlesDevice(uint32_t screenFramebuffer);
+    // screen, when given, answers whether the screen kept its last frame; it must outlive the
+    // device.
+    explicit GlesDevice(uint32_t screenFramebuffer, const GraphicsContext* screen = nullptr);
     ~GlesDevice() override;
     GlesDevice(const GlesDevice&) = delete;
     GlesDevice& operator=(const GlesDevice&) = delete;
@@ -33,8 +36,11 @@ public:
                   int nr) override;
     void readPixels(int x, int y, int w, int h, uint8_t* out) override;
     void endFrame() override;
-    // An offscreen screen (headless) keeps its pixels; a window's back buffer does not.
-    bool screenKeepsPixels() const override { return m_screenFbo != 0; }
+    // An offscreen screen (headless) keeps its pixels; a window's back buffer where its context
+    // says so, frame by frame.
+    bool screenKeepsPixels() const override {
+        return m_screen ? m_screen->keepsLastFrame() : m_screenFbo != 0;
+    }
     void setScissor(bool on, int x, int y, int w, int h) override;
 
 private:
@@ -52,6 +58,7 @@ private:
     GLuint m_vbo = 0, m_ibo = 0;
     GLuint m_white = 0;  // 1x1 white texture: solid colour shares the textured shader
     GLuint m_screenFbo = 0;
+    const GraphicsContext* m_screen = nullptr;
     GLuint m_boundTex = 0;
     bool m_texKnown = false;  // m_boundTex is trustworthy
     BlendFunc m_blend;
