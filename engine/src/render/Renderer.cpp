@@ -40,8 +40,8 @@ void GpuDevice::drawList(const Vertex* v, int, const uint16_t* idx, int, const D
 Renderer::Renderer(std::unique_ptr<GpuDevice> device)
     : m_device(std::move(device)),
       m_serial(s_nextSerial++),
-      m_vertices(kListVertices),
-      m_indices(kListIndices) {
+      m_vertices(new Vertex[kListVertices]),
+      m_indices(new uint16_t[kListIndices]) {
     SPRIG_ASSERT(m_device, "a Renderer needs a device");
     m_ranges.reserve(kMaxRanges);
 }
@@ -110,7 +110,7 @@ void Renderer::closeBatch() {
 void Renderer::flush() {
     closeBatch();
     if (!m_ranges.empty()) {
-        m_device->drawList(m_vertices.data(), m_vertexCount, m_indices.data(), m_indexCount, m_ranges.data(),
+        m_device->drawList(m_vertices.get(), m_vertexCount, m_indices.get(), m_indexCount, m_ranges.data(),
                            int(m_ranges.size()));
         m_stats.drawCalls += int(m_ranges.size());
     }

@@ -2,6 +2,7 @@
 // threads and tuning the C library's heap. The headless and desktop backends use them; a program
 // installs the thread naming once at start (installSystemServices).
 #pragma once
+#include <cstddef>
 
 namespace sprig {
 
@@ -12,7 +13,10 @@ void installSystemServices();
 
 // Keeps the C library from handing freed heap memory back to the system: the GL driver frees and
 // reallocates tens of megabytes every frame, and returning them makes each frame fault the same
-// pages in again. Called before the first GL context is made; later calls do nothing.
+// pages in again. Blocks of kHeapBlockLimit and more (pictures, textures, vertex lists) that the
+// free heap cannot hold get mappings of their own instead, returned to the system when freed. Called before
+// the first GL context is made; later calls do nothing.
+inline constexpr size_t kHeapBlockLimit = size_t(128) << 10;
 void keepHeapForGlDriver();
 
 }  // namespace sprig
