@@ -312,16 +312,16 @@ bool Renderer::readTarget(uint32_t target, int w, int h, Image& out) {
     flush();
     m_device->bindTarget(target, 0, 0, w, h);
     const size_t row = size_t(w) * 4;
-    std::vector<uint8_t> bottomUp(row * size_t(h));
-    m_device->readPixels(0, 0, w, h, bottomUp.data());
-    if (!m_targets.empty()) applyTarget(m_targets.back());
-
     out.width = w;
     out.height = h;
     out.premultiplied = true;
-    out.rgba.resize(bottomUp.size());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&out.rgba[size_t(y) * row], &bottomUp[size_t(h - 1 - y) * row], row);
+    out.rgba.resize(row * size_t(h));
+    m_device->readPixels(0, 0, w, h, out.rgba.data());
+    if (!m_targets.empty()) applyTarget(m_targets.back());
+    // GL gives the bottom row first; turned over in place (a screen's copy is megabytes).
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(&out.rgba[size_t(top) * row], &out.rgba[size_t(top) * row] + row,
+                         &out.rgba[size_t(bottom) * row]);
     return true;
 }
 
