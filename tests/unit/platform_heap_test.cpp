@@ -1,11 +1,16 @@
 // The C library's heap as the GL backends set it up: a frame's small blocks stay on the heap for
 // the next frame, while a picture-sized block that the free heap cannot hold gets a mapping of its
 // own, which goes back to the system the moment it is freed (else freed pictures stay resident
-// until the next scene change). A test's heap is small, so every large block here is mapped.
+// until the next scene change). A test's heap is small, so every large block here is mapped. And
+// threads share a few arenas rather than reserving address space each.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "system/SystemServices.h"
 
@@ -59,6 +64,38 @@ TEST(PlatformHeap, PictureSizedBlocksAreMappedAndGoBackWhenFreed) {
             EXPECT_EQ(after, before);
         }
     }
+#endif
+}
+
+// However many threads allocate at once (the GL driver starts a raster thread a core), they share
+// a few arenas, each of which reserves 64 MB of address space.
+TEST(PlatformHeap, ManyThreadsShareAFewArenas) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap settings are the GNU C library's";
+#else
+    keepHeapForGlDriver();
+    constexpr int kThreads = 32;
+    std::atomic<int> holding{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&] {
+            void* p = g_alloc(1024);  // each thread holds a block while all the others do
+            ++holding;
+            while (holding.load() < kThreads) std::this_thread::yield();
+            g_free(p);
+        });
+    for (auto& t : threads) t.join();
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* report = open_memstream(&text, &size);
+    ASSERT_NE(report, nullptr);
+    malloc_info(0, report);
+    std::fclose(report);
+    int arenas = 0;
+    for (const char* at = text; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at) ++arenas;
+    std::free(text);
+    EXPECT_GE(arenas, 1);
+    EXPECT_LE(arenas, kHeapArenas);
 #endif
 }
 

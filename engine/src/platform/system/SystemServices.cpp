@@ -52,6 +52,7 @@ void keepHeapForGlDriver() {
     // until the next scene change.
     mallopt(M_MMAP_THRESHOLD, int(kHeapBlockLimit));
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_ARENA_MAX, kHeapArenas);
 #endif
 }
 
