@@ -1,5 +1,8 @@
 #include "ScenePictures.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "SceneDirectory.h"
 #include "sprig/TextureCache.h"
 
@@ -19,6 +22,15 @@ void prefetch(const std::string& scene, int character) {
 
 void prefetchNext(const std::string& scene, int character) {
     if (const char* next = nextOf(scene)) prefetch(next, character);
+}
+
+void forgetOtherCharacters(const std::string& scene, int character) {
+    auto all = [](const std::string&) { return true; };
+    const std::vector<std::string> every = picturesOf(scene, 0, all),
+                                   mine = picturesOf(scene, character, all);
+    std::vector<std::string> others;  // both lists are sorted
+    std::set_difference(every.begin(), every.end(), mine.begin(), mine.end(), std::back_inserter(others));
+    if (!others.empty()) sprig::TextureCache::instance().forgetPrefetched(others);
 }
 
 }  // namespace ScenePictures

@@ -221,5 +221,8 @@ const char* nextOf(const std::string& scene);
 void prefetch(const std::string& scene, int character);
 // prefetch(nextOf(scene), character), when there is a next scene.
 void prefetchNext(const std::string& scene, int character);
+// Once the character is chosen: the pictures of scene that only the other characters show leave
+// what is decoded ahead (the story cards not picked), so they hold no memory while it runs.
+void forgetOtherCharacters(const std::string& scene, int character);
 
 }  // namespace ScenePictures

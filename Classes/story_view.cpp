@@ -99,6 +99,8 @@ bool story_view::init() {
     storyLabel->setScaleX(Layout::widthScale());
     storyLabel->setScaleY(Layout::heightScale());
     storyLabel->setColor({76, 32, 125});
+    // The selection decoded every character's card ahead; the others are not shown now.
+    ScenePictures::forgetOtherCharacters("story_view", character);
     // Stage 1 takes the longest to build; the card's seconds are time enough to decode it.
     ScenePictures::prefetchNext("story_view", character);
     return true;

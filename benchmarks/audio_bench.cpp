@@ -21,10 +21,10 @@ constexpr int kBlock = 512;  // the SDL device's callback size
 
 std::unique_ptr<ClipSlot> noiseClip(int64_t frames, uint32_t seed) {
     auto slot = std::make_unique<ClipSlot>("bench");
-    slot->pcm.samples.resize(size_t(frames) * 2);
-    for (float& s : slot->pcm.samples) {
+    slot->pcm.samples.resize(size_t(frames) * 2);  // stereo: the mixer's longer path
+    for (int16_t& s : slot->pcm.samples) {
         seed = seed * 1664525u + 1013904223u;
-        s = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23) * 0.05f;
+        s = int16_t((int32_t(seed >> 16) - 32768) / 20);  // noise at 0.05 of full scale
     }
     slot->state.store(ClipSlot::State::Ready);
     return slot;

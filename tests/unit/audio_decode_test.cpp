@@ -112,7 +112,7 @@ std::vector<float> tone(double seconds, int rate, int channels, double hz, doubl
 double rms(const PcmClip& clip, int channel, int64_t from, int64_t to) {
     double sum = 0;
     for (int64_t i = from; i < to; ++i) {
-        double v = clip.samples[size_t(i * 2 + channel)];
+        double v = clip.at(i, channel);
         sum += v * v;
     }
     return std::sqrt(sum / double(std::max<int64_t>(1, to - from)));
@@ -160,6 +160,8 @@ TEST_P(ClipLength, DecodesToTheEncodedLengthWithTheToneAtFullLevelOnBothSides) {
     std::string error;
     ASSERT_TRUE(sprig::decodeClip(path(c.file), clip, error)) << error;
     EXPECT_NEAR(double(clip.frames()), double(c.expectedFrames), double(c.slack));
+    EXPECT_EQ(clip.channels, c.channels) << "a clip keeps its own channels";
+    EXPECT_EQ(clip.samples.size(), size_t(clip.frames()) * size_t(c.channels));
     // 0.5-amplitude sine: RMS 0.354 on both sides (a mono clip is not lowered by 3 dB).
     const int64_t n = clip.frames();
     EXPECT_NEAR(rms(clip, 0, n / 4, 3 * n / 4), 0.3536, 0.03);
@@ -191,7 +193,7 @@ TEST_F(ClipFiles, FirstSoundLandsWhereItWasEncodedAndChannelsStayApart) {
     ASSERT_TRUE(sprig::decodeClip(path("late.m4a"), clip, error)) << error;
     int64_t onset = -1;
     for (int64_t i = 0; i < clip.frames() && onset < 0; ++i)
-        if (std::fabs(clip.samples[size_t(i * 2)]) > 0.1f) onset = i;
+        if (std::fabs(clip.at(i, 0)) > 0.1f) onset = i;
     EXPECT_NEAR(double(onset), 11025.0, 64.0);
     EXPECT_GT(rms(clip, 0, 22050, 44100), 0.3);
     EXPECT_LT(rms(clip, 1, 22050, 44100), 0.01);
@@ -206,7 +208,7 @@ TEST_F(ClipFiles, LoopedToneWrapsWithoutAGap) {
     ASSERT_EQ(clip.frames(), 44100);
     // The step across the wrap is no bigger than a step inside the wave (sine slope at 441 Hz).
     const float maxStep = float(0.5 * 2 * kPi * 441 / 44100) * 1.5f;
-    float wrapStep = std::fabs(clip.samples[0] - clip.samples[size_t((clip.frames() - 1) * 2)]);
+    float wrapStep = std::fabs(clip.at(0, 0) - clip.at(clip.frames() - 1, 0));
     EXPECT_LT(wrapStep, maxStep + 0.02f);
 }
 
@@ -264,7 +266,7 @@ TEST_F(ClipFiles, DevicePlaysTheDecodedClipFromItsFirstFrame) {
     std::vector<float> out(size_t(expected.frames() + 1000) * 2);
     device->mix(out.data(), int(out.size() / 2));
     for (int64_t i = 0; i < expected.frames() * 2; ++i)
-        ASSERT_EQ(out[size_t(i)], expected.samples[size_t(i)]) << i;
+        ASSERT_EQ(out[size_t(i)], expected.at(i / 2, int(i % 2))) << i;
     for (size_t i = size_t(expected.frames() * 2); i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << i;
     EXPECT_EQ(device->activeVoices(), 0);
 }

@@ -1,5 +1,5 @@
 // The mixer, driven directly (no audio device): clips are handed in as decoded slots, so every
-// output sample is known exactly.
+// output sample is known exactly. Test clips hold values a 16-bit sample stores exactly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,13 +17,16 @@ namespace {
 
 constexpr int kFade = AudioMixer::kFadeFrames;
 
-// A decoded clip whose left channel is f(i) and right channel r(i).
+// The stored sample of v (-1..1, a multiple of 1/32768).
+int16_t stored(float v) { return int16_t(std::lround(v * 32768.0f)); }
+
+// A decoded stereo clip whose left channel is f(i) and right channel r(i).
 template <class L, class R>
 std::unique_ptr<ClipSlot> clipOf(int64_t frames, L left, R right) {
     auto slot = std::make_unique<ClipSlot>("test");
     for (int64_t i = 0; i < frames; ++i) {
-        slot->pcm.samples.push_back(left(i));
-        slot->pcm.samples.push_back(right(i));
+        slot->pcm.samples.push_back(stored(left(i)));
+        slot->pcm.samples.push_back(stored(right(i)));
     }
     slot->state.store(ClipSlot::State::Ready);
     return slot;
@@ -34,8 +37,8 @@ std::unique_ptr<ClipSlot> constant(int64_t frames, float l, float r) {
         frames, [=](int64_t) { return l; }, [=](int64_t) { return r; });
 }
 
-// The ramp clip: left tells the position, right is 0. Values stay below 1 (no clipping).
-float rampValue(int64_t i) { return float(i) * 1e-5f; }
+// The ramp clip: left tells the position (modulo 2^15), right is 0. Values stay below 1.
+float rampValue(int64_t i) { return float(i % 32768) / 32768.0f; }
 std::unique_ptr<ClipSlot> ramp(int64_t frames) {
     return clipOf(frames, rampValue, [](int64_t) { return 0.0f; });
 }
@@ -108,7 +111,7 @@ TEST(AudioMixer, StopBeforeTheClipIsDecodedMeansItNeverPlays) {
     EXPECT_EQ(m.activeVoices(), 1);  // waiting for its clip
     m.stop(5);
     mix(m, 64);
-    pending.pcm.samples.assign(200, 0.5f);
+    pending.pcm.samples.assign(200, stored(0.5f));
     pending.state.store(ClipSlot::State::Ready);
     Output o = mix(m, 100);
     EXPECT_EQ(o.left(0), 0.0f);
@@ -121,7 +124,7 @@ TEST(AudioMixer, ClipStartsFromItsFirstFrameWhenTheDecodeFinishes) {
     m.play(5, &pending, false);
     Output before = mix(m, 512);
     for (float v : before.s) ASSERT_EQ(v, 0.0f);
-    pending.pcm.samples = ramp(200)->pcm.samples;
+    pending.pcm = ramp(200)->pcm;
     pending.state.store(ClipSlot::State::Ready);
     Output o = mix(m, 300);
     for (size_t i = 0; i < 200; ++i) ASSERT_EQ(o.left(i), rampValue(int64_t(i))) << i;
@@ -283,7 +286,8 @@ TEST(AudioMixer, LoudMixIsClippedNotWrapped) {
 
 TEST(AudioMixer, WhenEveryVoiceIsBusyTheOldestOneShotMakesRoom) {
     AudioMixer m;
-    auto loop = constant(100, 0.0f, 0.001f), shot = constant(100000, 0.001f, 0.0f);
+    const float quiet = 1.0f / 1024;
+    auto loop = constant(100, 0.0f, quiet), shot = constant(100000, quiet, 0.0f);
     m.play(1, loop.get(), true);  // the oldest, but a loop: kept
     for (uint32_t h = 2; h <= uint32_t(AudioMixer::kEffectVoices); ++h) m.play(h, shot.get(), false);
     mix(m, 10);
@@ -293,8 +297,53 @@ TEST(AudioMixer, WhenEveryVoiceIsBusyTheOldestOneShotMakesRoom) {
     m.stop(2);  // already gone: must not touch the new clip
     Output o = mix(m, 10);
     EXPECT_EQ(m.activeVoices(), AudioMixer::kEffectVoices);
-    EXPECT_FLOAT_EQ(o.right(9), 0.001f);
-    EXPECT_NEAR(o.left(9), 0.001f * float(AudioMixer::kEffectVoices - 1), 1e-6f);
+    EXPECT_FLOAT_EQ(o.right(9), quiet);
+    EXPECT_NEAR(o.left(9), quiet * float(AudioMixer::kEffectVoices - 1), 1e-6f);
+}
+
+// A clip decoded from a mono file keeps one channel; the mixer hears it at full level on both
+// sides, sample for sample what the same clip stored as stereo gives, on every path of the mix.
+TEST(AudioMixer, AMonoClipSoundsOnBothSidesAsItsStereoCopy) {
+    struct Case {
+        const char* name;
+        bool loop;
+        float volume;   // effects volume set after the start (1: unchanged)
+        int stopAfter;  // frames mixed before a stop (0: none)
+    };
+    const Case cases[] = {
+        {"one shot", false, 1.0f, 0},
+        {"looped across its end", true, 1.0f, 0},
+        {"while the level ramps", false, 0.3f, 0},
+        {"fading out on a stop", true, 1.0f, 300},
+    };
+    const int64_t frames = 700;
+    auto wave = [](int64_t i) { return float((i * 37) % 2001 - 1000) / 1024.0f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stereo = clipOf(frames, wave, wave);
+        auto mono = std::make_unique<ClipSlot>("mono");
+        mono->pcm.channels = 1;
+        for (int64_t i = 0; i < frames; ++i) mono->pcm.samples.push_back(stored(wave(i)));
+        mono->state.store(ClipSlot::State::Ready);
+        std::vector<Output> heard;
+        for (ClipSlot* clip : {mono.get(), stereo.get()}) {
+            AudioMixer m;
+            m.play(1, clip, c.loop);
+            Output o = mix(m, 100);
+            if (c.volume != 1.0f) m.setEffectsVolume(c.volume);
+            if (c.stopAfter) {
+                Output more = mix(m, c.stopAfter - 100);
+                o.s.insert(o.s.end(), more.s.begin(), more.s.end());
+                m.stop(1);
+            }
+            Output rest = mix(m, 1000);
+            o.s.insert(o.s.end(), rest.s.begin(), rest.s.end());
+            heard.push_back(o);
+        }
+        ASSERT_EQ(heard[0].s, heard[1].s);
+        for (size_t i = 0; i < heard[0].frames(); ++i) ASSERT_EQ(heard[0].left(i), heard[0].right(i)) << i;
+        EXPECT_EQ(heard[0].left(3), wave(3)) << "the stored value, at full level";
+    }
 }
 
 // More commands than the ring holds between two mixes all arrive, in order.

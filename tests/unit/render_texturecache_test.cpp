@@ -207,6 +207,34 @@ TEST_F(PictureCache, ANewPrefetchMakesRoomByDroppingWhatEarlierOnesLeftUntaken) 
     EXPECT_TRUE(log.empty());
 }
 
+// Pictures decoded ahead that the game knows will not be shown (the story cards not picked) go at
+// once, whether decoded or still queued, and take no room from the next request; the rest stay,
+// a cached picture is not touched, and one forgotten and asked for after all is decoded the same.
+TEST_F(PictureCache, ForgottenPicturesLeaveWhatIsDecodedAhead) {
+    for (int i = 0; i < 4; ++i) picture("f" + std::to_string(i) + ".png", 64, 64, i);
+    ASSERT_NE(cache().addImage("f3.png"), nullptr);
+    cache().prefetch({"f0.png"});  // makes the worker
+    cache().finishPrefetch();
+    cache().removeAllTextures();
+    cache().setBudget(6 * kPicture);  // room for three pictures decoded ahead
+    ASSERT_NE(cache().addImage("f3.png"), nullptr);
+    cache().prefetch({"f0.png", "f1.png", "f2.png"});
+    cache().finishPrefetch();
+    EXPECT_EQ(cache().prefetchedCount(), 3u);
+    cache().forgetPrefetched({"f0.png", "f2.png", "f3.png", "missing.png"});
+    EXPECT_EQ(cache().prefetchedCount(), 1u) << "f1.png stays";
+    EXPECT_EQ(cache().size(), 1u) << "f3.png stays cached";
+    // The room they held is free again: a new request of the same round is not turned away.
+    cache().prefetch({"f1.png", "f0.png", "f2.png"});
+    cache().finishPrefetch();
+    EXPECT_EQ(cache().prefetchedCount(), 3u);
+    Texture* again = cache().addImage("f2.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixelsWide(), 64);
+    EXPECT_EQ(cache().prefetchedCount(), 2u);
+    EXPECT_TRUE(log.empty());
+}
+
 // A scene change lets go of the pictures only the scene left showed (and of what was cached and
 // shown by nothing), but keeps the running scene's, the ones the coming scene asked for ahead, and
 // what is still decoded ahead for it; a picture let go is decoded again, the same, when asked for.

@@ -198,9 +198,10 @@ private:
     std::unique_ptr<GpuDevice> m_device;
     uint64_t m_serial;
     // The pending list: batches waiting to be drawn, submitted together so the device uploads
-    // once. Sized once and reused every frame: batching never allocates.
-    std::vector<Vertex> m_vertices;
-    std::vector<uint16_t> m_indices;
+    // once. Sized once and reused every frame: batching never allocates. Left uninitialised, so
+    // only the part a frame writes takes memory (a busy list is megabytes, a frame a few quads).
+    std::unique_ptr<Vertex[]> m_vertices;
+    std::unique_ptr<uint16_t[]> m_indices;
     std::vector<DrawRange> m_ranges;
     int m_vertexCount = 0;
     int m_indexCount = 0;

@@ -38,6 +38,11 @@ public:
     // Starts decoding these images (names as addImage takes them) off the main thread. Missing
     // files and pictures already cached are skipped; nothing is reported.
     void prefetch(const std::vector<std::string>& names);
+    // Pictures decoded ahead that will not be asked for after all (the story cards of the
+    // characters not picked) leave the prefetch now, with their GPU copies, instead of at the
+    // second scene change. Queued ones are not decoded; cached textures are not touched; one
+    // asked for later is decoded on the spot, the same.
+    void forgetPrefetched(const std::vector<std::string>& names);
     void removeUnusedTextures();
     // Between scenes: removes the textures nothing shows, but keeps the ones a prefetch asked for
     // since the last call (the coming scene's pictures that were already cached). Pictures decoded

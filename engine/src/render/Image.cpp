@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <vector>
 
 #include "render/PngFile.h"
 #include "sprig/FileUtils.h"
@@ -122,7 +124,16 @@ void flushSink(png_structp png) {
 // Writes rows (3 or 4 bytes a pixel) to the sink. zlib's level 2 with the "sub" filter on
 // every row: for drawn pictures (flat fills, soft gradients) that is about five times quicker than
 // the default level with adaptive filters, for files a few percent larger.
-bool writeRows(FileSink* sink, uint32_t w, uint32_t h, bool withAlpha, png_bytepp rows) {
+// fill(y, row) writes row y, top first, into the one row buffer handed to the encoder, so that a
+// picture is never held twice over in the file's layout.
+bool writeRows(FileSink* sink, uint32_t w, uint32_t h, bool withAlpha,
+               const std::function<void(uint32_t y, uint8_t* row)>& fill) {
+    std::vector<uint8_t> row;
+    try {
+        row.resize(size_t(w) * (withAlpha ? 4 : 3));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -140,7 +151,10 @@ bool writeRows(FileSink* sink, uint32_t w, uint32_t h, bool withAlpha, png_bytep
     png_set_compression_level(png, 2);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (uint32_t y = 0; y < h; ++y) {
+        fill(y, row.data());
+        png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     flushSink(png);
     png_destroy_write_struct(&png, &info);
@@ -275,30 +289,22 @@ bool finishPendingPng(PendingPng& file, const Image& img, bool withAlpha) {
     // RGBA keeps straight alpha, as PNG defines it. RGB shows the picture composited over black,
     // which for premultiplied pixels is their colour as stored.
     const size_t channels = withAlpha ? 4 : 3;
-    std::vector<uint8_t> out;
-    std::vector<png_bytep> rows;
-    try {
-        out.resize(size_t(width) * height * channels);
-        rows.resize(height);
-    } catch (const std::bad_alloc&) {
-        abandonPendingPng(file);
-        return false;
-    }
-    const size_t n = size_t(width) * height;
     const bool premultiplied = img.premultiplied;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* s = &img.rgba[i * 4];
-        uint8_t* d = &out[i * channels];
-        uint32_t a = s[3];
-        for (int c = 0; c < 3; ++c) {
-            if (withAlpha)
-                d[c] = premultiplied ? unpremultiplyChannel(s[c], a) : s[c];
-            else
-                d[c] = premultiplied ? s[c] : premultiplyChannel(s[c], a);
+    auto fill = [&](uint32_t y, uint8_t* row) {
+        const uint8_t* line = &img.rgba[size_t(y) * size_t(width) * 4];
+        for (size_t i = 0; i < size_t(width); ++i) {
+            const uint8_t* s = &line[i * 4];
+            uint8_t* d = &row[i * channels];
+            uint32_t a = s[3];
+            for (int c = 0; c < 3; ++c) {
+                if (withAlpha)
+                    d[c] = premultiplied ? unpremultiplyChannel(s[c], a) : s[c];
+                else
+                    d[c] = premultiplied ? s[c] : premultiplyChannel(s[c], a);
+            }
+            if (withAlpha) d[3] = s[3];
         }
-        if (withAlpha) d[3] = s[3];
-    }
-    for (int y = 0; y < height; ++y) rows[y] = out.data() + size_t(y) * width * channels;
+    };
 
     FileSink sink{&file, {}};
     try {
@@ -307,7 +313,7 @@ bool finishPendingPng(PendingPng& file, const Image& img, bool withAlpha) {
         abandonPendingPng(file);
         return false;
     }
-    if (!writeRows(&sink, uint32_t(width), uint32_t(height), withAlpha, rows.data())) {
+    if (!writeRows(&sink, uint32_t(width), uint32_t(height), withAlpha, fill)) {
         abandonPendingPng(file);
         return false;
     }

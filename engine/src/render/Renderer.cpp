@@ -40,8 +40,8 @@ void GpuDevice::drawList(const Vertex* v, int, const uint16_t* idx, int, const D
 Renderer::Renderer(std::unique_ptr<GpuDevice> device)
     : m_device(std::move(device)),
       m_serial(s_nextSerial++),
-      m_vertices(kListVertices),
-      m_indices(kListIndices) {
+      m_vertices(new Vertex[kListVertices]),
+      m_indices(new uint16_t[kListIndices]) {
     SPRIG_ASSERT(m_device, "a Renderer needs a device");
     m_ranges.reserve(kMaxRanges);
 }
@@ -110,7 +110,7 @@ void Renderer::closeBatch() {
 void Renderer::flush() {
     closeBatch();
     if (!m_ranges.empty()) {
-        m_device->drawList(m_vertices.data(), m_vertexCount, m_indices.data(), m_indexCount, m_ranges.data(),
+        m_device->drawList(m_vertices.get(), m_vertexCount, m_indices.get(), m_indexCount, m_ranges.data(),
                            int(m_ranges.size()));
         m_stats.drawCalls += int(m_ranges.size());
     }
@@ -312,16 +312,16 @@ bool Renderer::readTarget(uint32_t target, int w, int h, Image& out) {
     flush();
     m_device->bindTarget(target, 0, 0, w, h);
     const size_t row = size_t(w) * 4;
-    std::vector<uint8_t> bottomUp(row * size_t(h));
-    m_device->readPixels(0, 0, w, h, bottomUp.data());
-    if (!m_targets.empty()) applyTarget(m_targets.back());
-
     out.width = w;
     out.height = h;
     out.premultiplied = true;
-    out.rgba.resize(bottomUp.size());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&out.rgba[size_t(y) * row], &bottomUp[size_t(h - 1 - y) * row], row);
+    out.rgba.resize(row * size_t(h));
+    m_device->readPixels(0, 0, w, h, out.rgba.data());
+    if (!m_targets.empty()) applyTarget(m_targets.back());
+    // GL gives the bottom row first; turned over in place (a screen's copy is megabytes).
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(&out.rgba[size_t(top) * row], &out.rgba[size_t(top) * row] + row,
+                         &out.rgba[size_t(bottom) * row]);
     return true;
 }
 

@@ -207,6 +207,25 @@ struct TextureCache::Prefetcher {
         }
     }
 
+    // Forgets path if it is queued or decoded (one being decoded goes with its round). Main
+    // thread (the GPU copy is freed).
+    void forget(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = queue.begin(); it != queue.end(); ++it)
+            if (it->path == path) {
+                heldBytes -= it->bytes;
+                queue.erase(it);
+                return;
+            }
+        auto it = ready.find(path);
+        if (it == ready.end()) return;
+        heldBytes -= pixelBytes(it->second.image);
+        Renderer* rd = Renderer::current();
+        if (it->second.handle && rd && rd->serial() == it->second.owner)
+            rd->releaseTexture(it->second.handle);
+        ready.erase(it);
+    }
+
     // Forgets everything not yet taken. GPU copies are freed when their renderer still draws.
     void clear() {
         std::unique_lock<std::mutex> lock(mutex);
@@ -380,6 +399,14 @@ void TextureCache::finishPrefetch() {
     if (!m_prefetch) return;
     std::unique_lock<std::mutex> lock(m_prefetch->mutex);
     m_prefetch->done.wait(lock, [&] { return m_prefetch->queue.empty() && m_prefetch->decoding.empty(); });
+}
+
+void TextureCache::forgetPrefetched(const std::vector<std::string>& names) {
+    if (!m_prefetch) return;
+    for (const std::string& name : names) {
+        const std::string path = FileUtils::instance().fullPath(name);
+        if (!path.empty()) m_prefetch->forget(path);
+    }
 }
 
 void TextureCache::removeUnusedTextures() {

@@ -156,6 +156,33 @@ void AudioMixer::apply(const Command& c) {
     }
 }
 
+template <int Channels>
+int AudioMixer::addFrames(Voice& v, float* dst, int seg, float& m, float dm) {
+    const int16_t* src = v.data + v.pos * Channels;
+    // Scaling by a power of two is exact: a sample adds what the same value held as float did.
+    auto left = [&](int k) { return float(src[Channels * k]) * kSampleScale; };
+    auto right = [&](int k) { return float(src[Channels * k + Channels - 1]) * kSampleScale; };
+    int k = 0;
+    if (v.gain == v.target && dm == 0) {
+        const float g = v.gain * m;
+        for (; k < seg; ++k) {
+            dst[2 * k] += left(k) * g;
+            dst[2 * k + 1] += right(k) * g;
+        }
+        return k;
+    }
+    while (k < seg) {
+        const float g = v.gain * m;
+        dst[2 * k] += left(k) * g;
+        dst[2 * k + 1] += right(k) * g;
+        ++k;
+        m += dm;
+        v.gain = approach(v.gain, v.target, kFadeStep);
+        if (v.gain == 0 && v.target == 0) break;
+    }
+    return k;
+}
+
 void AudioMixer::render(Voice& v, float* out, int n, float m0, float dm) {
     if (isFree(v)) return;
     if (!v.data) {
@@ -166,9 +193,10 @@ void AudioMixer::render(Voice& v, float* out, int n, float m0, float dm) {
         }
         if (s != ClipSlot::State::Ready) return;  // still decoding: it starts once it is ready
         v.data = v.clip->pcm.samples.data();
+        v.channels = v.clip->pcm.channels;
         v.frames = v.clip->pcm.frames();
         v.pos = 0;
-        if (v.frames <= 0) {
+        if (v.frames <= 0 || (v.channels != 1 && v.channels != 2)) {
             v = Voice{};
             return;
         }
@@ -188,26 +216,8 @@ void AudioMixer::render(Voice& v, float* out, int n, float m0, float dm) {
             return;  // paused: hold the place
         }
         const int seg = int(std::min<int64_t>(n - i, v.frames - v.pos));
-        const float* src = v.data + v.pos * kMixChannels;
         float* dst = out + ptrdiff_t(i) * kMixChannels;
-        int k = 0;
-        if (v.gain == v.target && dm == 0) {
-            const float g = v.gain * m;
-            for (; k < seg; ++k) {
-                dst[2 * k] += src[2 * k] * g;
-                dst[2 * k + 1] += src[2 * k + 1] * g;
-            }
-        } else {
-            while (k < seg) {
-                const float g = v.gain * m;
-                dst[2 * k] += src[2 * k] * g;
-                dst[2 * k + 1] += src[2 * k + 1] * g;
-                ++k;
-                m += dm;
-                v.gain = approach(v.gain, v.target, kFadeStep);
-                if (v.gain == 0 && v.target == 0) break;
-            }
-        }
+        const int k = v.channels == 1 ? addFrames<1>(v, dst, seg, m, dm) : addFrames<2>(v, dst, seg, m, dm);
         v.pos += k;
         i += k;
     }

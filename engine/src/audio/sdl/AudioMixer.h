@@ -67,8 +67,9 @@ private:
         ClipSlot* clip = nullptr;
     };
     struct Voice {
-        ClipSlot* clip = nullptr;     // null: free
-        const float* data = nullptr;  // null until the clip is decoded
+        ClipSlot* clip = nullptr;       // null: free
+        const int16_t* data = nullptr;  // null until the clip is decoded
+        int channels = 0;               // of data: 1 (heard on both sides) or 2
         int64_t frames = 0;
         int64_t pos = 0;
         uint32_t handle = 0;
@@ -89,6 +90,10 @@ private:
     static void resume(Voice& v);
     // Adds n frames of v to out with the master level going from m0 by dm a frame.
     static void render(Voice& v, float* out, int n, float m0, float dm);
+    // Adds up to seg frames of v from its position to dst; returns the frames done (fewer when a
+    // fade reaches silence). m is the master level, updated by dm a frame while fading.
+    template <int Channels>
+    static int addFrames(Voice& v, float* dst, int seg, float& m, float dm);
 
     // Ring: written at m_tail by the producer, read at m_head by the consumer.
     std::array<Command, kRingSize> m_ring{};

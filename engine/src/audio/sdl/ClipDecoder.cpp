@@ -75,7 +75,7 @@ private:
 
     std::unique_ptr<SwrContext, SwrCloser> m_swr;
     int m_outChannels = 0;  // 1 for a mono source (spread to both sides at full level), else 2
-    std::vector<float> m_scratch;
+    std::vector<int16_t> m_scratch;
     const int64_t m_maxFrames;  // output frames at most
 };
 
@@ -89,7 +89,7 @@ bool Decoder::openResampler(const AVFrame* f, std::string& error) {
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, m_outChannels);
     SwrContext* raw = nullptr;
-    int rc = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, kMixRate, &in,
+    int rc = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, kMixRate, &in,
                                  AVSampleFormat(f->format), f->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&outLayout);
@@ -101,7 +101,7 @@ bool Decoder::openResampler(const AVFrame* f, std::string& error) {
     return true;
 }
 
-// n input frames (0 drains the resampler) appended to out as stereo.
+// n input frames (0 drains the resampler) appended to out in its channels.
 bool Decoder::convert(const uint8_t* const* in, int n, PcmClip& out, std::string& error) {
     for (;;) {
         int room = swr_get_out_samples(m_swr.get(), n);
@@ -117,14 +117,8 @@ bool Decoder::convert(const uint8_t* const* in, int n, PcmClip& out, std::string
             error = "decodes to more than " + std::to_string(m_maxFrames / kMixRate) + " s of sound";
             return false;
         }
-        if (m_outChannels == 1) {
-            for (int i = 0; i < got; ++i) {
-                out.samples.push_back(m_scratch[size_t(i)]);
-                out.samples.push_back(m_scratch[size_t(i)]);
-            }
-        } else {
-            out.samples.insert(out.samples.end(), m_scratch.begin(), m_scratch.begin() + ptrdiff_t(got) * 2);
-        }
+        out.samples.insert(out.samples.end(), m_scratch.begin(),
+                           m_scratch.begin() + ptrdiff_t(got) * m_outChannels);
         if (n > 0 || got == 0) return true;  // draining: repeat until the resampler is empty
     }
 }
@@ -183,9 +177,11 @@ bool Decoder::run(const std::string& path, PcmClip& out, std::string& error) {
         error = "runs for more than " + std::to_string(m_maxFrames / kMixRate) + " s";
         return false;
     }
+    out.channels = dec->ch_layout.nb_channels == 1 ? 1 : 2;  // as the resampler will give
     if (stream->duration > 0) {
         int64_t est = av_rescale_q(stream->duration, stream->time_base, AVRational{1, kMixRate});
-        out.samples.reserve(size_t(std::clamp<int64_t>(est + 64, 0, kMaxReserveFrames)) * kMixChannels);
+        out.samples.reserve(size_t(std::clamp<int64_t>(est + 64, 0, kMaxReserveFrames)) *
+                            size_t(out.channels));
     }
 
     std::unique_ptr<AVPacket, PacketCloser> pkt(av_packet_alloc());
@@ -205,6 +201,7 @@ bool Decoder::run(const std::string& path, PcmClip& out, std::string& error) {
             if (keep >= 0) n = int(std::min<int64_t>(n, keep - taken));
             if (n > 0) {
                 if (!m_swr && !openResampler(frame.get(), error)) failed = true;
+                if (!failed) out.channels = m_outChannels;
                 if (!failed && !convert(frame->extended_data, n, out, error)) failed = true;
                 taken += n;
             }

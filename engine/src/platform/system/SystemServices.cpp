@@ -42,10 +42,17 @@ void keepHeapForGlDriver() {
     if (done) return;
     done = true;
     // Fixing the trim threshold also freezes the mmap threshold, which would otherwise grow with
-    // the blocks freed; so both are set. Blocks under 32 MB (a frame's bins, a decoded picture)
-    // come from the heap, and up to 256 MB of free heap stays mapped for the next frame.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    // the blocks freed; so both are set. What the driver frees and takes again every frame is
+    // small: its 64 KB blocks of a frame's bins and their data. Those come from the heap, and up
+    // to 256 MB of free heap stays mapped for the next frame. Anything larger is a picture: a
+    // decoded image, a texture's texels, a target's pixels, a vertex list. Those are made once
+    // and live for a scene; each that the free heap cannot hold gets a mapping of its own, which
+    // goes back to the system the moment it is freed. Grown on the heap they would leave holes
+    // that the frame's small blocks pin, and, decoded on a worker, a free arena of their own,
+    // until the next scene change.
+    mallopt(M_MMAP_THRESHOLD, int(kHeapBlockLimit));
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_ARENA_MAX, kHeapArenas);
 #endif
 }
 
