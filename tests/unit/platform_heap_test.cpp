@@ -26,12 +26,23 @@ namespace {
 void* (*volatile g_alloc)(size_t) = std::malloc;
 void (*volatile g_free)(void*) = std::free;
 
-size_t mappedBytes() { return mallinfo2().hblkhd; }
+[[maybe_unused]] size_t mappedBytes() { return mallinfo2().hblkhd; }
+#endif
+
+// A sanitizer's allocator stands in for the C library's heap, and its settings do not apply.
+#if defined(__SANITIZE_ADDRESS__)
+#define MT_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MT_SANITIZED_HEAP 1
+#endif
 #endif
 
 TEST(PlatformHeap, PictureSizedBlocksAreMappedAndGoBackWhenFreed) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the heap settings are the GNU C library's";
+#elif defined(MT_SANITIZED_HEAP)
+    GTEST_SKIP() << "the sanitizer's allocator replaces the C library's heap";
 #else
     keepHeapForGlDriver();
     struct Case {
