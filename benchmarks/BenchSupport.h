@@ -21,6 +21,7 @@ class DiscardDevice : public sprig::GpuDevice {
 public:
     uint32_t createTexture(int, int, const uint8_t*) override { return ++m_next; }
     void updateTexture(uint32_t, int, int, const uint8_t*) override {}
+    void updateTextureRect(uint32_t, int, int, int, int, const uint8_t*) override {}
     void destroyTexture(uint32_t) override {}
     uint32_t createTarget(int, int, uint32_t* tex) override {
         *tex = ++m_next;

@@ -9,13 +9,16 @@
 // Every GL path ends each frame by reading back one pixel, which waits for the rasteriser, so
 // "Time" is the whole frame and "CPU" is the main thread's share (building and submitting vertices).
 // Arg 0 keeps sprites of one texture together (8 texture runs a frame); arg 1 changes the texture
-// every few sprites, which is what breaks batches in a real scene. BM_EngineAtlas draws the same
-// scenes with the 8 pictures packed into a runtime atlas (sprig::TextureAtlas), one texture for all.
+// every few sprites, which is what breaks batches in a real scene. The engine draws Sprite nodes
+// of pictures from its picture cache, whose small pictures are drawn from a runtime atlas (one
+// texture for all 8); BM_EngineOwnTextures draws the same sprites with each picture its own
+// texture (made in memory, not cached), as the engine did before the atlas.
 // Run: render_bench [--benchmark_repetitions=3] [--benchmark_filter=...]; LP_NUM_THREADS sets
 // llvmpipe's raster threads.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -27,9 +30,11 @@
 #include <vector>
 
 #include "sprig/GraphicsContext.h"
+#include "sprig/Node.h"
 #include "sprig/Renderer.h"
+#include "sprig/Sprite.h"
 #include "sprig/Texture.h"
-#include "sprig/TextureAtlas.h"
+#include "sprig/TextureCache.h"
 
 namespace {
 
@@ -82,10 +87,11 @@ std::vector<uint8_t> texturePixels(int k) {
     return px;
 }
 
-// The engine's renderer; with an atlas, the 8 pictures are packed into one page of a runtime
-// TextureAtlas and each quad samples its picture's rectangle there, so texture changes no longer
-// break batches.
-void engineFrames(benchmark::State& state, bool atlas) {
+// The engine's own way: 10,000 Sprite nodes under one parent, moved each frame and drawn by the
+// tree's visit. Their 8 pictures come from the picture cache, which puts small pictures into its
+// runtime atlas, so texture changes between sprites no longer break batches; with ownTextures
+// the same pictures are made in memory (not cached), each drawn from its own texture.
+void engineFrames(benchmark::State& state, bool ownTextures) {
     auto context = sprig::createHeadlessContext(kWidth, kHeight);
     if (!context) {
         state.SkipWithError("no headless GL context");
@@ -93,32 +99,42 @@ void engineFrames(benchmark::State& state, bool atlas) {
     }
     auto renderer = std::make_unique<sprig::Renderer>(sprig::createGlesDevice(context->screenTarget()));
     sprig::Renderer::setCurrent(renderer.get());
+    char folder[] = "/tmp/render-bench-XXXXXX";
+    if (!ownTextures && !mkdtemp(folder)) {
+        state.SkipWithError("no folder for the pictures");
+        return;
+    }
     std::vector<sprig::RefPtr<sprig::Texture>> textures;
-    // Texture coordinates of each picture's corners (bl, br, tl, tr) in the texture drawn.
-    std::vector<std::array<float, 8>> uvs;
-    auto pages = std::make_unique<sprig::TextureAtlas>();
+    std::vector<std::string> files;
     for (int k = 0; k < kTextures; ++k) {
         sprig::Image img;
         img.width = img.height = 4;
         img.premultiplied = true;
         img.rgba = texturePixels(k);
-        sprig::Vertex q[4] = {{0, 0, 0, 1, 0, 0, 0, 0},
-                              {0, 0, 1, 1, 0, 0, 0, 0},
-                              {0, 0, 0, 0, 0, 0, 0, 0},
-                              {0, 0, 1, 0, 0, 0, 0, 0}};
-        if (atlas) {
-            sprig::AtlasEntry e = pages->add(img);
-            if (!e.remap(q)) {
-                state.SkipWithError("the atlas did not take a picture");
-                return;
-            }
-            textures.emplace_back(e.page);
-        } else {
+        if (ownTextures) {
             textures.emplace_back(sprig::Texture::create(std::move(img)));
+            continue;
         }
-        uvs.push_back({q[0].u, q[0].v, q[1].u, q[1].v, q[2].u, q[2].v, q[3].u, q[3].v});
+        files.push_back(std::string(folder) + "/picture" + std::to_string(k) + ".png");
+        sprig::Texture* t = img.savePng(files.back(), true)
+                                ? sprig::TextureCache::instance().addImage(files.back())
+                                : nullptr;
+        if (!t) {
+            state.SkipWithError("the picture cache did not load a picture");
+            return;
+        }
+        textures.emplace_back(t);
     }
     std::vector<SpriteState> scene = makeScene(state.range(0) != 0);
+    sprig::RefPtr<sprig::Node> root = sprig::Node::create();
+    std::vector<sprig::Sprite*> sprites;
+    for (const SpriteState& s : scene) {
+        sprig::Sprite* sprite = sprig::Sprite::createWithTexture(textures[size_t(s.tex)]);
+        sprite->setPosition(s.x, s.y);
+        sprite->setColor({s.r, s.g, s.b});
+        root->addChild(sprite);
+        sprites.push_back(sprite);
+    }
     uint8_t pixel[4];
     int frame = 0;
 
@@ -126,32 +142,26 @@ void engineFrames(benchmark::State& state, bool atlas) {
         renderer->resetStats();
         renderer->beginTarget(0, 0, 0, kWidth, kHeight, float(kWidth), float(kHeight));
         renderer->clear({0.1f, 0.1f, 0.1f, 1});
-        for (const SpriteState& s : scene) {
-            float xy[8];
-            corners(s, frame, xy);
-            const std::array<float, 8>& t = uvs[size_t(s.tex)];
-            sprig::Vertex q[4] = {
-                {xy[0], xy[1], t[0], t[1], s.r, s.g, s.b, 255},
-                {xy[2], xy[3], t[2], t[3], s.r, s.g, s.b, 255},
-                {xy[4], xy[5], t[4], t[5], s.r, s.g, s.b, 255},
-                {xy[6], xy[7], t[6], t[7], s.r, s.g, s.b, 255},
-            };
-            renderer->drawQuad(textures[size_t(s.tex)], sprig::BlendFunc::premultiplied(), q);
-        }
+        for (size_t i = 0; i < scene.size(); ++i)
+            sprites[i]->setRotation(scene[i].angle + scene[i].spin * float(frame));
+        root->visit(*renderer, sprig::Affine{});
         renderer->endTarget();
         renderer->device().readPixels(0, 0, 1, 1, pixel);
         context->present();
         ++frame;
     }
     state.counters["draws"] = renderer->stats().drawCalls;
+    root = nullptr;
     textures.clear();
-    pages.reset();
     sprig::AutoreleasePool::instance().drain();
+    sprig::TextureCache::instance().removeAllTextures();
+    for (const std::string& f : files) std::remove(f.c_str());
+    if (!ownTextures) rmdir(folder);
     sprig::Renderer::setCurrent(nullptr);
 }
 
 void BM_EngineRenderer(benchmark::State& state) { engineFrames(state, false); }
-void BM_EngineAtlas(benchmark::State& state) { engineFrames(state, true); }
+void BM_EngineOwnTextures(benchmark::State& state) { engineFrames(state, true); }
 
 // SDL's GLES 2 renderer on its offscreen video driver, batching on.
 struct SdlSetup {
@@ -294,7 +304,7 @@ void BM_VertexFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EngineAtlas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineOwnTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlGeometry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_VertexFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -314,14 +324,16 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* engine : {"BM_EngineRenderer", "BM_EngineAtlas"})
+        for (const char* engine : {"BM_EngineRenderer", "BM_EngineOwnTextures"})
             for (const char* arg : {"0", "1"}) {
                 auto e = m_results.find(std::string(engine) + "/" + arg);
                 if (e == m_results.end()) continue;
                 const double er = median(e->second.real), ec = median(e->second.cpu);
-                std::printf("scene %s (%s): engine%s %.2f ms/frame (main thread %.2f)", arg,
-                            arg[0] == '0' ? "texture runs" : "mixed textures",
-                            engine == std::string("BM_EngineAtlas") ? " with the atlas" : "", er, ec);
+                std::printf(
+                    "scene %s (%s): engine%s %.2f ms/frame (main thread %.2f)", arg,
+                    arg[0] == '0' ? "texture runs" : "mixed textures",
+                    engine == std::string("BM_EngineOwnTextures") ? " with each picture its own texture" : "",
+                    er, ec);
                 for (const char* peer : {"BM_SdlRenderer", "BM_SdlGeometry", "BM_VertexFloor"}) {
                     auto p = m_results.find(std::string(peer) + "/" + arg);
                     if (p == m_results.end()) continue;

@@ -62,6 +62,9 @@ public:
     void updateTexture(uint32_t t, int w, int h, const uint8_t* p) override {
         m_d->updateTexture(t, w, h, p);
     }
+    void updateTextureRect(uint32_t t, int x, int y, int w, int h, const uint8_t* p) override {
+        m_d->updateTextureRect(t, x, y, w, h, p);
+    }
     void destroyTexture(uint32_t t) override { m_d->destroyTexture(t); }
     uint32_t createTarget(int w, int h, uint32_t* tex) override { return m_d->createTarget(w, h, tex); }
     void destroyTarget(uint32_t t) override { m_d->destroyTarget(t); }

@@ -82,22 +82,19 @@ GOALS = [
     # (name pattern, what it measures, goal, peer pattern, metric: "real", "cpu" or a counter in ms)
     # The renderer's peer is SDL2's fastest path of the run (batched copies or RenderGeometry); the
     # floor only writes the same vertices, so the gap above it is the GL driver's and ours.
-    # Arg 1 (the texture changing every few sprites, thousands of draws) has the goal of 0.3x
-    # SDL2's time, which takes batching across textures: the same sprites with their 8 pictures
-    # in a runtime atlas (BM_EngineAtlas) draw in one batch. Each texture on its own, at most
-    # SDL2's time.
-    (r"render_bench/BM_EngineAtlas/(1)", "engine CPU: 10,000 tiny sprites of 8 pictures in a runtime atlas a frame, "
-     "arg \\1 (picture changing every few)", "<= 0.3 peer",
+    # BM_EngineRenderer is the engine's own way: Sprite nodes of pictures from the picture cache,
+    # whose small pictures are drawn from its runtime atlas. Arg 1 (the picture changing every few
+    # sprites, thousands of draws with a texture each) has the goal of 0.3x SDL2's time, which
+    # takes that batching across pictures. BM_EngineOwnTextures draws the same sprites with each
+    # picture its own texture (made in memory, not cached), what the atlas saves.
+    (r"render_bench/BM_EngineRenderer/(1)", "engine CPU: 10,000 tiny sprites of 8 cached pictures a frame, arg \\1 "
+     "(picture changing every few; drawn from the picture cache's atlas)", "<= 0.3 peer",
      ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
-    (r"render_bench/BM_EngineAtlas/(\d+)", "engine CPU: 10,000 tiny sprites of 8 pictures in a runtime atlas a "
-     "frame, arg \\1 (grouped by picture)", "<= peer",
+    (r"render_bench/BM_EngineRenderer/(\d+)", "engine CPU: 10,000 tiny sprites of 8 cached pictures a frame, arg "
+     "\\1 (grouped by picture)", "<= peer",
      ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
-    (r"render_bench/BM_EngineRenderer/(1)", "engine CPU: 10,000 tiny sprites of 8 textures a frame, arg \\1 "
-     "(texture changing every few, each picture its own texture)", "<= peer",
-     ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
-    (r"render_bench/BM_EngineRenderer/(\d+)", "engine CPU: 10,000 tiny sprites of 8 textures a frame, arg \\1 "
-     "(grouped by texture)", "<= peer",
-     ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
+    (r"render_bench/BM_EngineOwnTextures/(\d+)", "engine CPU: the same sprites, each picture its own texture, "
+     "arg \\1", "", ("render_bench/BM_SdlRenderer/\\1", "render_bench/BM_SdlGeometry/\\1"), "cpu"),
     (r"render_bench/BM_Sdl(Renderer|Geometry)/\d+", None, "", None, "cpu"),  # the peers of the rows above
     (r"render_bench/BM_VertexFloor/\d+", "floor: the same 10,000 sprites' vertices only computed and written",
      "", None, "cpu"),

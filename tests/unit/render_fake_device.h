@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sprig/Renderer.h"
+#include "sprig/Texture.h"
 
 namespace sprig::test {
 
@@ -15,9 +16,15 @@ public:
         std::vector<Vertex> vertices;
         std::vector<uint16_t> indices;
     };
+    struct RectUpload {
+        uint32_t tex;
+        TexelBox box;
+        std::vector<uint8_t> rgba;
+    };
     // Every call in order, as short words ("draw 3", "bind 0", "clear", "create 1", ...).
     std::vector<std::string> calls;
     std::vector<Draw> draws;
+    std::vector<RectUpload> rectUploads;  // updateTextureRect calls, with their pixels
     std::vector<std::vector<float>> projections;
     int framesEnded = 0;  // endFrame calls (kept out of `calls`)
     uint32_t nextName = 1;
@@ -28,6 +35,11 @@ public:
     }
     void updateTexture(uint32_t tex, int, int, const uint8_t*) override {
         calls.push_back("update " + std::to_string(tex));
+    }
+    void updateTextureRect(uint32_t tex, int x, int y, int w, int h, const uint8_t* rgba) override {
+        calls.push_back("update " + std::to_string(tex) + " at " + std::to_string(x) + "," +
+                        std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
+        rectUploads.push_back({tex, {x, y, x + w, y + h}, {rgba, rgba + size_t(w) * size_t(h) * 4}});
     }
     void destroyTexture(uint32_t tex) override { calls.push_back("destroy " + std::to_string(tex)); }
     uint32_t createTarget(int, int, uint32_t* tex) override {

@@ -33,6 +33,10 @@ public:
     virtual ~GpuDevice() = default;
     virtual uint32_t createTexture(int w, int h, const uint8_t* rgbaTopRowFirst) = 0;
     virtual void updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTopRowFirst) = 0;
+    // Replaces the w x h texels at (x, y) of a texture (x from the left, y from its top row),
+    // leaving the rest as it is; the pixels are top row first, w * 4 bytes a row.
+    virtual void updateTextureRect(uint32_t tex, int x, int y, int w, int h,
+                                   const uint8_t* rgbaTopRowFirst) = 0;
     virtual void destroyTexture(uint32_t tex) = 0;
     // An offscreen target with a colour texture; returns the target id, the texture in *tex.
     // 0 (never a valid offscreen target) when the target cannot be made.
@@ -137,6 +141,7 @@ public:
     // Replace or free a texture of this renderer's device, first drawing any pending batch that
     // uses it, so quads submitted earlier show the old pixels.
     void updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTopRowFirst);
+    void updateTextureRect(uint32_t tex, int x, int y, int w, int h, const uint8_t* rgbaTopRowFirst);
     void releaseTexture(uint32_t tex);
     // Reads the w x h pixels at the bottom-left of target (0 = screen) as an upright image, top
     // row first, premultiplied as drawn. Pending drawing is flushed first; the current target

@@ -11,6 +11,10 @@
 
 namespace sprig {
 
+class TextureAtlas;
+struct AtlasSlot;
+struct Vertex;
+
 struct Image {
     // The largest picture a decode accepts: what the GL of an ordinary phone can hold as one
     // texture (64 MB of pixels). Larger files are refused before anything is allocated.
@@ -85,6 +89,17 @@ public:
     // renderer, an empty image, or a GPU-only texture whose renderer is gone.
     // Main thread, GL context current.
     uint32_t gpuHandle();
+    // The GPU texture name a quad of this texture is drawn with, its texture coordinates (over
+    // this texture, 0 to 1) in quad. A picture of a runtime atlas (TextureAtlas) draws from its
+    // page: the page's name, the coordinates remapped onto the picture's rectangle there. Any
+    // other texture, and a quad that samples past the picture's edges, gets gpuHandle(), the
+    // coordinates as they are. 0 when nothing can be drawn. Main thread, GL context current.
+    uint32_t quadHandle(Vertex quad[4]);
+    // The texture belongs to a runtime atlas (placed in a page at its first quad drawn).
+    bool inAtlas() const { return m_atlasSlot != nullptr; }
+    // A GPU copy of its own is held (for a picture of an atlas, only once something needed it:
+    // a triangle list, or a quad past its edges).
+    bool holdsGpuCopy() const { return m_handle != 0; }
     // For render targets: a texture that lives only on the GPU, with premultiplied content. Takes
     // the handle over from the current renderer's device and frees it when it dies. Autoreleased.
     static Texture* createForGpu(uint32_t handle, int w, int h);
@@ -99,18 +114,17 @@ public:
     // marks the pixels changed (see setPixelsChanged). False, changing nothing, when the texture
     // holds no CPU copy, is reloadable or GPU-only, or the rectangle does not fit inside it.
     bool writeTexels(int x, int y, int w, int h, const uint8_t* rgba);
-    void setPixelsChanged() {
-        m_dirty = true;
-        m_visible = {0, 0, m_image.width, m_image.height};
-        m_opaque = false;
-    }
+    // A texture whose pixels change leaves its atlas: it is drawn from its own GPU copy.
+    void setPixelsChanged();
 
     // Live Texture objects in the process; soak tests sample it to find leaks.
     static int liveCount();
 
 private:
+    friend class TextureAtlas;  // places the picture, uploads it into a page and drops copies
     Texture();
     void dropPixelsIfUploaded();
+    void leaveAtlas();
 
     Image m_image;
     std::string m_key;
@@ -121,7 +135,8 @@ private:
     bool m_gpuOnly = false;
     bool m_opaque = false;
     bool m_reloadable = false;
-    bool m_reloadFailed = false;  // reported once
+    bool m_reloadFailed = false;       // reported once
+    AtlasSlot* m_atlasSlot = nullptr;  // its place in a runtime atlas, owned by the atlas
 };
 
 }  // namespace sprig

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sprig/Texture.h"
+#include "sprig/TextureAtlas.h"
 
 namespace sprig {
 
@@ -21,6 +22,10 @@ class Renderer;
 // Memory: the decoded pixels of the cached textures count against a budget. A picture that would
 // go over it first evicts textures nothing else holds, least recently asked for first; one that
 // still does not fit is refused (reported once, like an unreadable file) rather than loaded.
+//
+// Small pictures (at most TextureAtlas::Options::maxSide a side) join the cache's runtime atlas:
+// quads of them are drawn from shared pages, so that quads of different ones batch (see
+// TextureAtlas).
 //
 // Decoding ahead: prefetch() decodes pictures on a worker thread (and, once a renderer draws,
 // uploads them a little each frame) so that a later addImage finds them ready instead of stalling
@@ -65,6 +70,8 @@ public:
     size_t prefetchedCount() const;
     // Waits until the worker has decoded everything queued (tests and benchmarks).
     void finishPrefetch();
+    // The runtime atlas of the cache's small pictures.
+    const TextureAtlas& atlas() const { return m_atlas; }
 
 private:
     TextureCache();
@@ -79,7 +86,11 @@ private:
     bool makeRoom(size_t incoming);
     Texture* insert(const std::string& path, Image img, const TexelBox* visible, bool opaque);
     void uploadPrefetched(Renderer& r);
+    // The picture will go into the atlas (TextureAtlas::add takes it).
+    bool fitsAtlas(const Image& img) const;
 
+    // Before the textures: it outlives the ones the cache holds.
+    TextureAtlas m_atlas;
     std::map<std::string, Entry> m_textures;
     std::set<std::string> m_failed;       // paths whose decode failed this run
     std::set<std::string> m_wantedAhead;  // cached paths a prefetch asked for since the last scene change

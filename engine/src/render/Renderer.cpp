@@ -214,13 +214,18 @@ BlendFunc Renderer::opaqueBlend(const Texture& tex, BlendFunc blend, const Verte
 }
 
 void Renderer::drawQuad(Texture* tex, BlendFunc blend, const Vertex quad[4]) {
-    uint32_t handle = tex ? tex->gpuHandle() : 0;
-    if (tex && handle == 0) return;  // an empty or unusable texture draws nothing, not a white box
-    if (tex) blend = opaqueBlend(*tex, blend, quad);
+    uint32_t handle = 0;
     Vertex trimmed[4];
-    if (tex && !trimQuad(*tex, blend, quad, trimmed)) {
-        ++m_stats.quads;  // submitted, but nothing of it can show
-        return;
+    if (tex) {
+        blend = opaqueBlend(*tex, blend, quad);
+        if (!trimQuad(*tex, blend, quad, trimmed)) {
+            ++m_stats.quads;  // submitted, but nothing of it can show
+            return;
+        }
+        // A picture of a runtime atlas draws from its page, so quads of different small pictures
+        // share a batch; the trimmed coordinates are remapped onto its rectangle there.
+        handle = tex->quadHandle(trimmed);
+        if (handle == 0) return;  // an empty or unusable texture draws nothing, not a white box
     }
     if (recording()) {
         static constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
@@ -296,6 +301,13 @@ void Renderer::updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTopR
     m_changedTextures.push_back(tex);
     if (listUses(tex)) flush();
     m_device->updateTexture(tex, w, h, rgbaTopRowFirst);
+}
+
+void Renderer::updateTextureRect(uint32_t tex, int x, int y, int w, int h, const uint8_t* rgbaTopRowFirst) {
+    if (recording() && keptUses(tex)) stopRecording();
+    m_changedTextures.push_back(tex);
+    if (listUses(tex)) flush();
+    m_device->updateTextureRect(tex, x, y, w, h, rgbaTopRowFirst);
 }
 
 void Renderer::releaseTexture(uint32_t tex) {

@@ -6,6 +6,7 @@
 
 #include "render/RenderLog.h"
 #include "sprig/Renderer.h"
+#include "sprig/TextureAtlas.h"
 
 namespace sprig {
 
@@ -16,6 +17,7 @@ int s_liveTextures = 0;  // main thread only, like every Ref
 Texture::Texture() { ++s_liveTextures; }
 
 Texture::~Texture() {
+    leaveAtlas();
     // A handle made by an earlier renderer died with that renderer's context.
     Renderer* r = Renderer::current();
     if (m_handle && r && r->serial() == m_owner) r->releaseTexture(m_handle);
@@ -111,9 +113,27 @@ bool Texture::writeTexels(int x, int y, int w, int h, const uint8_t* rgba) {
     return true;
 }
 
+void Texture::setPixelsChanged() {
+    leaveAtlas();
+    m_dirty = true;
+    m_visible = {0, 0, m_image.width, m_image.height};
+    m_opaque = false;
+}
+
 void Texture::setReloadable(bool reloadable) {
     m_reloadable = reloadable && !m_gpuOnly && !m_key.empty();
+    if (!m_reloadable) leaveAtlas();  // a page made again needs the picture's file
     dropPixelsIfUploaded();
+}
+
+void Texture::leaveAtlas() {
+    if (m_atlasSlot) TextureAtlas::leave(*this);
+}
+
+uint32_t Texture::quadHandle(Vertex quad[4]) {
+    if (m_atlasSlot)
+        if (const uint32_t page = TextureAtlas::drawHandle(*this, quad)) return page;
+    return gpuHandle();
 }
 
 void Texture::dropPixelsIfUploaded() {

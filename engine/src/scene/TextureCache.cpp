@@ -25,6 +25,11 @@ constexpr size_t kUploadBytesPerFrame = size_t(4) << 20;
 
 }  // namespace
 
+bool TextureCache::fitsAtlas(const Image& img) const {
+    const int side = m_atlas.options().maxSide;
+    return img.premultiplied && img.width <= side && img.height <= side;
+}
+
 // One worker thread decoding the queue in order. Decoded pictures wait in `ready` until addImage
 // takes them, up to a memory limit of their own; the main thread may upload them meanwhile.
 struct TextureCache::Prefetcher {
@@ -273,6 +278,7 @@ Texture* TextureCache::insert(const std::string& path, Image img, const TexelBox
     Texture* t = visible ? Texture::create(std::move(img), path, *visible, opaque)
                          : Texture::create(std::move(img), path);
     t->setReloadable(true);  // once on the GPU, the decoded copy goes; a new GL context decodes it again
+    m_atlas.add(t);          // a small picture: drawn from a shared page
     m_textures[path] = {t, bytes, ++m_useClock};
     m_bytes += bytes;
     return t;
@@ -379,6 +385,8 @@ void TextureCache::uploadPrefetched(Renderer& r) {
         Image& img = entry.image;
         // Pixels dropped after an upload for a renderer since replaced: decoded again when asked for.
         if (img.rgba.size() != pixelBytes(img)) continue;
+        // A small picture goes into the atlas's page at its first draw, its texels alone.
+        if (fitsAtlas(img)) continue;
         if (uploaded > 0 && uploaded + img.rgba.size() > kUploadBytesPerFrame) break;
         entry.handle = r.device().createTexture(img.width, img.height, img.rgba.data());
         entry.owner = entry.handle ? r.serial() : 0;
@@ -424,6 +432,7 @@ void TextureCache::removeTexturesOfOtherScenes() {
         return true;
     });
     m_wantedAhead.clear();
+    m_atlas.compact();
     if (m_prefetch) m_prefetch->dropStale();
 }
 

@@ -177,6 +177,13 @@ void GlesDevice::updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTo
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
 }
 
+void GlesDevice::updateTextureRect(uint32_t tex, int x, int y, int w, int h, const uint8_t* rgbaTopRowFirst) {
+    if (!tex || !rgbaTopRowFirst || w <= 0 || h <= 0 || x < 0 || y < 0) return;
+    bindTexture(tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
+}
+
 void GlesDevice::destroyTexture(uint32_t tex) {
     if (!tex) return;
     GLuint name = tex;

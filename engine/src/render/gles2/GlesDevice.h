@@ -25,6 +25,7 @@ public:
 
     uint32_t createTexture(int w, int h, const uint8_t* rgbaTopRowFirst) override;
     void updateTexture(uint32_t tex, int w, int h, const uint8_t* rgbaTopRowFirst) override;
+    void updateTextureRect(uint32_t tex, int x, int y, int w, int h, const uint8_t* rgbaTopRowFirst) override;
     void destroyTexture(uint32_t tex) override;
     uint32_t createTarget(int w, int h, uint32_t* tex) override;
     void destroyTarget(uint32_t target) override;
