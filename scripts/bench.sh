@@ -262,7 +262,7 @@ for key, b in results.items():
     rows.append((label, value, (goal + " " + goal_met(goal, ms, peer_ms)).strip() if goal else "", peer_text))
 
 # --- game-level figures ------------------------------------------------------------------------
-game = os.path.join(build, "mellowtusk")
+game = os.path.abspath(os.path.join(build, "mellowtusk"))
 env = dict(os.environ)
 for k in ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"):
     env.pop(k, None)
@@ -277,7 +277,8 @@ def run(script, extra=()):
     cmd = [game, "--headless", "--script", path, "--log", os.devnull, "--data", os.path.join(work, "data"),
            "--host-back", "ignore", *extra]
     start = time.perf_counter()
-    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    # In the scratch folder: the road's screenshots land in the current folder.
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, cwd=work)
     _, status, usage = os.wait4(p.pid, 0)
     wall = time.perf_counter() - start
     if status != 0:
@@ -322,7 +323,7 @@ if display:
         start = time.perf_counter()
         status = subprocess.call([game, "--script", path, "--log", os.devnull, "--data", os.path.join(work, "data"),
                                   "--host-back", "ignore"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 env=wenv)
+                                 env=wenv, cwd=work)
         if status == 0:
             times.append(time.perf_counter() - start)
     rows.append(("first drawn frame of a launch: process start to one frame drawn and the window closed (Xvfb)",
