@@ -12,10 +12,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
+#include "../../desktop/LeakCheck.h"
 
 namespace testwindow {
 
@@ -68,18 +65,9 @@ private:
 };
 
 // The GL driver's libraries, loaded with the window, stay loaded when it closes: their one-time
-// allocations would otherwise have no module to be named by at the leak check.
-inline void keepLibrariesLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                (void)dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
-}
+// allocations would otherwise have no module to be named by at the leak check (the game's runner
+// does the same).
+inline void keepLibrariesLoaded() { ::keepLibrariesLoaded(); }
 
 // True when Xvfb can be run here.
 inline bool haveXvfb() { return std::system("Xvfb -help >/dev/null 2>&1") == 0; }

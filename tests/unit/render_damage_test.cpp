@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "damage_test_util.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Renderer.h"
 #include "sprig/Texture.h"
@@ -16,28 +17,6 @@ namespace sprig {
 namespace {
 
 constexpr int kSide = 64;
-
-Image gradient(int w, int h, uint8_t alpha, int seed) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.premultiplied = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t a = (x + y) % 5 == 0 ? uint8_t(alpha / 2) : alpha;
-            img.rgba.insert(img.rgba.end(),
-                            {uint8_t((x * 9 + seed * 40) % 256 * a / 255),
-                             uint8_t((y * 7 + seed * 10) % 256 * a / 255), uint8_t(90 * a / 255), a});
-        }
-    return img;
-}
-
-void rect(Vertex q[4], float x, float y, float w, float h, Color4B c = {255, 255, 255, 255}) {
-    q[0] = {x, y, 0, 1, c.r, c.g, c.b, c.a};
-    q[1] = {x + w, y, 1, 1, c.r, c.g, c.b, c.a};
-    q[2] = {x, y + h, 0, 0, c.r, c.g, c.b, c.a};
-    q[3] = {x + w, y + h, 1, 0, c.r, c.g, c.b, c.a};
-}
 
 struct Sprite1 {
     int tex;  // index into the textures
@@ -78,9 +57,9 @@ protected:
         screen = std::make_unique<ToldScreen>(*context);
         renderer = std::make_unique<Renderer>(createGlesDevice(*screen));
         Renderer::setCurrent(renderer.get());
-        textures.push_back(Texture::create(gradient(kSide, kSide, 255, 1)));  // opaque background
-        textures.push_back(Texture::create(gradient(8, 8, 200, 2)));
-        textures.push_back(Texture::create(gradient(12, 6, 120, 3)));
+        textures.push_back(Texture::create(damageGradient(kSide, kSide, 255, 1)));  // opaque background
+        textures.push_back(Texture::create(damageGradient(8, 8, 200, 2)));
+        textures.push_back(Texture::create(damageGradient(12, 6, 120, 3)));
         target = renderer->device().createTarget(8, 8, &targetTexture);
     }
     void TearDown() override {
@@ -98,18 +77,18 @@ protected:
     std::vector<uint8_t> draw(const Frame& f) {
         Renderer& r = *renderer;
         if (f.extra == Frame::UpdateTexture) {
-            Image again = gradient(8, 8, 255, 7);
+            Image again = damageGradient(8, 8, 255, 7);
             r.updateTexture(textures[1]->gpuHandle(), 8, 8, again.rgba.data());
         }
         screen->keeps = f.extra != Frame::ScreenLost;
         r.beginScreenFrame(0, 0, 0, kSide, kSide, kSide, kSide);
         r.clear({0, 0, 0, 1});
         Vertex q[4];
-        rect(q, 0, 0, kSide, kSide);
+        damageRect(q, 0, 0, kSide, kSide);
         r.drawQuad(textures[0].get(), BlendFunc::premultiplied(), q);
         for (size_t i = 0; i < f.sprites.size(); ++i) {
             const Sprite1& s = f.sprites[i];
-            rect(q, s.x, s.y, s.w, s.h, s.colour);
+            damageRect(q, s.x, s.y, s.w, s.h, s.colour);
             r.drawQuad(textures[size_t(s.tex)].get(), BlendFunc::premultiplied(), q);
             if (i == 0 && f.extra == Frame::NestedTarget) {
                 r.beginTarget(target, 0, 0, 8, 8, 8, 8);
@@ -187,7 +166,7 @@ TEST_F(DamageRedraw, EachFrameEqualsTheFullRedrawAndRedrawsOnlyWhatChanged) {
     // The same frames drawn in full each time.
     renderer->setDamageRedraw(false);
     // The picture changed once during the run; start the full run with it as it began.
-    Image first = gradient(8, 8, 200, 2);
+    Image first = damageGradient(8, 8, 200, 2);
     renderer->updateTexture(textures[1]->gpuHandle(), 8, 8, first.rgba.data());
     for (size_t i = 0; i < std::size(frames); ++i) {
         SCOPED_TRACE(frames[i].what);

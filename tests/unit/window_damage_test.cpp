@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../common/VirtualDisplay.h"
+#include "damage_test_util.h"
 #include "desktop/SdlWindow.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Renderer.h"
@@ -29,21 +30,6 @@ namespace {
 // The part of the window the frames draw: its bottom-left corner, whatever the window's size, so
 // that a resize leaves the frame's viewport as it was and only the window can tell of it.
 constexpr int kSide = 64;
-
-Image gradient(int w, int h, uint8_t alpha, int seed) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.premultiplied = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t a = (x + y) % 5 == 0 ? uint8_t(alpha / 2) : alpha;
-            img.rgba.insert(img.rgba.end(),
-                            {uint8_t((x * 9 + seed * 40) % 256 * a / 255),
-                             uint8_t((y * 7 + seed * 10) % 256 * a / 255), uint8_t(90 * a / 255), a});
-        }
-    return img;
-}
 
 struct Sprite1 {
     int tex;
@@ -78,9 +64,9 @@ protected:
         readEvents();  // the window's first mapping and exposure
         renderer = std::make_unique<Renderer>(createGlesDevice(*window));
         Renderer::setCurrent(renderer.get());
-        textures.push_back(Texture::create(gradient(kSide, kSide, 255, 1)));
-        textures.push_back(Texture::create(gradient(8, 8, 200, 2)));
-        textures.push_back(Texture::create(gradient(12, 6, 120, 3)));
+        textures.push_back(Texture::create(damageGradient(kSide, kSide, 255, 1)));
+        textures.push_back(Texture::create(damageGradient(8, 8, 200, 2)));
+        textures.push_back(Texture::create(damageGradient(12, 6, 120, 3)));
     }
     void TearDown() override {
         textures.clear();
@@ -141,16 +127,10 @@ protected:
         r.beginScreenFrame(0, 0, 0, kSide, kSide, kSide, kSide);
         r.clear({0, 0, 0, 1});
         Vertex q[4];
-        auto rect = [&](float x, float y, float w, float h) {
-            q[0] = {x, y, 0, 1, 255, 255, 255, 255};
-            q[1] = {x + w, y, 1, 1, 255, 255, 255, 255};
-            q[2] = {x, y + h, 0, 0, 255, 255, 255, 255};
-            q[3] = {x + w, y + h, 1, 0, 255, 255, 255, 255};
-        };
-        rect(0, 0, kSide, kSide);
+        damageRect(q, 0, 0, kSide, kSide);
         r.drawQuad(textures[0].get(), BlendFunc::premultiplied(), q);
         for (const Sprite1& s : f.sprites) {
-            rect(s.x, s.y, s.w, s.h);
+            damageRect(q, s.x, s.y, s.w, s.h);
             r.drawQuad(textures[size_t(s.tex)].get(), BlendFunc::premultiplied(), q);
         }
         r.endTarget();
