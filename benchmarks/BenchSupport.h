@@ -1,6 +1,7 @@
 // What the scene benchmarks share: a device that accepts everything and draws nothing (for the
 // engine's own CPU cost of a frame), the director set up as the headless game runs it, a renderer
-// put in and taken out around a run, and the median and worst of a run's frame times.
+// put in and taken out around a run, the median and worst of a run's frame times, and the scenes
+// they draw.
 #pragma once
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Design.h"
+#include "HelloWorld.h"
+#include "Playarea1.h"
+#include "Playarea2.h"
+#include "Playarea3.h"
+#include "Playarea4.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
 
@@ -86,6 +93,24 @@ inline std::unique_ptr<sprig::GraphicsContext> glContextOrSkip(benchmark::State&
     auto ctx = sprig::createHeadlessContext(640, 960);
     if (!ctx) state.SkipWithError("no GL context");
     return ctx;
+}
+
+// 0: the title, 1 to 4: the stages, 5: the paint scene.
+inline sprig::Scene* sceneOf(int n) {
+    switch (n) {
+        case 0:
+            return HelloWorld::scene();
+        case 1:
+            return Playarea1::scene();
+        case 2:
+            return Playarea2::scene();
+        case 3:
+            return Playarea3::scene();
+        case 4:
+            return Playarea4::scene();
+        default:
+            return Design::scene();
+    }
 }
 
 }  // namespace bench

@@ -30,10 +30,6 @@
 
 #include "AppDelegate.h"
 #include "BenchSupport.h"
-#include "Playarea1.h"
-#include "Playarea2.h"
-#include "Playarea3.h"
-#include "Playarea4.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
 
@@ -102,19 +98,6 @@ double damagedScreens(const sprig::Renderer& r) {
     return a / (640.0 * 960.0);
 }
 
-sprig::Scene* stageScene(int stage) {
-    switch (stage) {
-        case 1:
-            return Playarea1::scene();
-        case 2:
-            return Playarea2::scene();
-        case 3:
-            return Playarea3::scene();
-        default:
-            return Playarea4::scene();
-    }
-}
-
 double s_damaged = 0;  // screens drawn again over the last run
 
 // 600 frames of a stage with a character, a finger going back and forth across the face.
@@ -122,7 +105,7 @@ Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character)
     sprig::Director& d = sprig::Director::instance();
     useRenderer(renderer);
     var_select_char = character;
-    d.runWithScene(stageScene(stage));
+    d.runWithScene(sceneOf(stage));
     for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
     std::vector<double> ms;
     d.queueTouch(sprig::TouchPhase::Began, 0, {100, 260});
@@ -306,7 +289,7 @@ void BM_StageGlIdle(benchmark::State& state) {
         sprig::Director& d = sprig::Director::instance();
         useRenderer(gl);
         var_select_char = 1;
-        d.runWithScene(stageScene(int(state.range(0))));
+        d.runWithScene(sceneOf(int(state.range(0))));
         for (int i = 0; i < 120; ++i) d.mainLoop(false);
         std::vector<double> ms;
         double damaged = 0;

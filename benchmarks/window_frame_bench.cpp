@@ -19,12 +19,6 @@
 
 #include "AppDelegate.h"
 #include "BenchSupport.h"
-#include "Design.h"
-#include "HelloWorld.h"
-#include "Playarea1.h"
-#include "Playarea2.h"
-#include "Playarea3.h"
-#include "Playarea4.h"
 #include "desktop/SdlWindow.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
@@ -34,24 +28,6 @@ namespace {
 using namespace bench;
 
 constexpr int kFrames = 300;
-
-// 0: the title, 1 to 4: the stages, 5: the paint scene.
-sprig::Scene* sceneOf(int n) {
-    switch (n) {
-        case 0:
-            return HelloWorld::scene();
-        case 1:
-            return Playarea1::scene();
-        case 2:
-            return Playarea2::scene();
-        case 3:
-            return Playarea3::scene();
-        case 4:
-            return Playarea4::scene();
-        default:
-            return Design::scene();
-    }
-}
 
 double damagedScreens(const sprig::Renderer& r, const sprig::Window& w) {
     double a = 0;
