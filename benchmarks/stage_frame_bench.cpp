@@ -30,6 +30,7 @@
 
 #include "AppDelegate.h"
 #include "BenchSupport.h"
+#include "ScenePictures.h"
 #include "sprig/GraphicsContext.h"
 #include "sprig/Sprig.h"
 
@@ -105,8 +106,13 @@ Figures run(sprig::Renderer& renderer, bool waitForGl, int stage, int character)
     sprig::Director& d = sprig::Director::instance();
     useRenderer(renderer);
     var_select_char = character;
+    // The stage's pictures decoded ahead, as the story card has them decoded before stage 1.
+    ScenePictures::prefetch("Playarea" + std::to_string(stage), character);
+    sprig::TextureCache::instance().finishPrefetch();
     d.runWithScene(sceneOf(stage));
-    for (int i = 0; i < 120; ++i) d.mainLoop(false);  // the kit opens, the food button arrives
+    // The kit opens, the food button arrives; the last of these frames is the scene's first drawn
+    // (its pictures placed and uploaded: a scene change's cost, which scene_change_bench measures).
+    for (int i = 0; i < 120; ++i) d.mainLoop(i == 119);
     std::vector<double> ms;
     d.queueTouch(sprig::TouchPhase::Began, 0, {100, 260});
     s_damaged = 0;
@@ -290,7 +296,7 @@ void BM_StageGlIdle(benchmark::State& state) {
         useRenderer(gl);
         var_select_char = 1;
         d.runWithScene(sceneOf(int(state.range(0))));
-        for (int i = 0; i < 120; ++i) d.mainLoop(false);
+        for (int i = 0; i < 120; ++i) d.mainLoop(i == 119);  // the first drawn frame is not timed
         std::vector<double> ms;
         double damaged = 0;
         for (int i = 0; i < 300; ++i) {
