@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,15 @@ inline bool haveXvfb() { return std::system("Xvfb -help >/dev/null 2>&1") == 0; 
 inline bool sdlVideoTaken() {
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
     return driver && std::string(driver) != "x11";
+}
+
+// Starts a display of the test's own into d, after the checks a window test needs: empty when it
+// runs, otherwise why the test is skipped.
+inline std::string startDisplay(std::optional<VirtualDisplay>& d) {
+    if (!haveXvfb()) return "needs Xvfb";
+    if (sdlVideoTaken()) return "SDL's video runs with another driver in this process";
+    d.emplace();
+    return d->ready() ? "" : "Xvfb did not start";
 }
 
 }  // namespace testwindow

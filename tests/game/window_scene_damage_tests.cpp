@@ -39,11 +39,7 @@ struct SceneCase {
 class WindowSceneDamage : public ::testing::TestWithParam<SceneCase> {
 protected:
     void SetUp() override {
-        if (!testwindow::haveXvfb()) GTEST_SKIP() << "needs Xvfb";
-        if (testwindow::sdlVideoTaken())
-            GTEST_SKIP() << "SDL's video runs with another driver in this process";
-        display.emplace();
-        if (!display->ready()) GTEST_SKIP() << "Xvfb did not start";
+        if (const std::string why = testwindow::startDisplay(display); !why.empty()) GTEST_SKIP() << why;
         WindowSettings s;
         s.title = "window scene damage test";
         s.width = 320;

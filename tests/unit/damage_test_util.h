@@ -1,6 +1,9 @@
 // Pictures and quads of the damage-redraw tests (headless and in a window).
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "sprig/Renderer.h"
 #include "sprig/Texture.h"
@@ -30,6 +33,14 @@ inline void damageRect(Vertex q[4], float x, float y, float w, float h, Color4B 
     q[1] = {x + w, y, 1, 1, c.r, c.g, c.b, c.a};
     q[2] = {x, y + h, 0, 0, c.r, c.g, c.b, c.a};
     q[3] = {x + w, y + h, 1, 0, c.r, c.g, c.b, c.a};
+}
+
+// The largest difference of any byte between two pictures of the same size.
+inline int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int worst = 0;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+        worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+    return worst;
 }
 
 }  // namespace sprig

@@ -172,10 +172,7 @@ TEST_F(DamageRedraw, EachFrameEqualsTheFullRedrawAndRedrawsOnlyWhatChanged) {
         SCOPED_TRACE(frames[i].what);
         const std::vector<uint8_t> full = draw(frames[i]);
         ASSERT_EQ(full.size(), partial[i].size());
-        int worst = 0;
-        for (size_t k = 0; k < full.size(); ++k)
-            worst = std::max(worst, std::abs(int(full[k]) - int(partial[i][k])));
-        EXPECT_LE(worst, 1) << "within 1/255 of the full redraw";
+        EXPECT_LE(largestDifference(full, partial[i]), 1) << "within 1/255 of the full redraw";
     }
 }
 

@@ -49,11 +49,7 @@ struct WindowFrame {
 class WindowDamage : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testwindow::haveXvfb()) GTEST_SKIP() << "needs Xvfb";
-        if (testwindow::sdlVideoTaken())
-            GTEST_SKIP() << "SDL's video runs with another driver in this process";
-        display.emplace();
-        if (!display->ready()) GTEST_SKIP() << "Xvfb did not start";
+        if (const std::string why = testwindow::startDisplay(display); !why.empty()) GTEST_SKIP() << why;
         WindowSettings s;
         s.title = "window damage test";
         s.width = s.height = 128;
@@ -191,10 +187,7 @@ TEST_F(WindowDamage, EachFrameLeavesTheFullRedrawsPixelsInTheWindow) {
         SCOPED_TRACE(frames[i].what);
         const std::vector<uint8_t> full = draw(frames[i]);
         ASSERT_EQ(full.size(), partial[i].size());
-        int worst = 0;
-        for (size_t k = 0; k < full.size(); ++k)
-            worst = std::max(worst, std::abs(int(full[k]) - int(partial[i][k])));
-        EXPECT_LE(worst, 1) << "within 1/255 of the full redraw";
+        EXPECT_LE(largestDifference(full, partial[i]), 1) << "within 1/255 of the full redraw";
     }
     if (!kept)
         GTEST_SKIP() << "this display's swap does not keep the back buffer: every frame was drawn in full";
